@@ -1,0 +1,69 @@
+#pragma once
+// Internal to platform/pdf: the MuPDF context of the calling thread and the one place
+// where MuPDF's setjmp-based errors become C++ errors. No header outside this folder
+// includes this file.
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <QString>
+#include <stdexcept>
+
+namespace fz {
+
+// An error raised by MuPDF, carried out of the fz_try block as a C++ exception.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The context of the main (GUI) thread. It has locks, so worker threads may clone it
+// to rasterise display lists made from the main thread's documents.
+fz_context* ctx();
+
+// A fresh, independent context for a worker thread that opens its own copy of a file.
+// The caller drops it with fz_drop_context.
+fz_context* newWorkerContext();
+
+// Runs `body` inside fz_try on `c`; a MuPDF error is thrown as fz::Error after the try
+// block has been left. `body` must hold no object with a destructor and must not return
+// from the enclosing function: the error longjmps straight out of it.
+template <typename F>
+void run(fz_context* c, F&& body)
+{
+    char message[256] = {0};
+    volatile bool failed = false;
+    fz_try(c) { body(); }
+    fz_catch(c)
+    {
+        failed = true;
+        fz_strlcpy(message, fz_caught_message(c), sizeof message);
+    }
+    if (failed)
+        throw Error(message);
+}
+
+template <typename F>
+void run(F&& body) { run(ctx(), static_cast<F&&>(body)); }
+
+// Same as run(), but reports failure as false (and the message through `error`).
+template <typename F>
+bool attempt(F&& body, QString* error = nullptr)
+{
+    try {
+        run(static_cast<F&&>(body));
+        return true;
+    } catch (const Error& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+// Conversions between MuPDF's rectangles and PDF user-space rectangles are in
+// PDFGeometry.h; string helpers:
+inline QString str(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+} // namespace fz

@@ -1,0 +1,138 @@
+#include "PDFDocument.h"
+
+#include "Fz.h"
+#include "PDFPage.h"
+
+namespace {
+
+// Opens a pdf_document from a file or from bytes; null and a message on failure.
+pdf_document* openPdf(const QString& path, const QByteArray* data, QString* error)
+{
+    fz_context* c = fz::ctx();
+    pdf_document* doc = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_stream* stream = nullptr;
+    const QByteArray file = path.toLocal8Bit();
+    bool ok = fz::attempt([&] {
+        if (data) {
+            buffer = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(data->constData()),
+                                                    size_t(data->size()));
+            stream = fz_open_buffer(c, buffer);
+            doc = pdf_open_document_with_stream(c, stream);
+        } else {
+            doc = pdf_open_document(c, file.constData());
+        }
+        // Reading the page tree now turns damaged files into an error here, not later.
+        if (!pdf_needs_password(c, doc))
+            pdf_count_pages(c, doc);
+    }, error);
+    fz_drop_stream(c, stream);
+    fz_drop_buffer(c, buffer);
+    if (!ok) {
+        pdf_drop_document(c, doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+} // namespace
+
+PDFDocumentRef PDFDocument::openFile(const QString& path, QString* error)
+{
+    pdf_document* doc = openPdf(path, nullptr, error);
+    return doc ? PDFDocumentRef(new PDFDocument(doc, path, {})) : nullptr;
+}
+
+PDFDocumentRef PDFDocument::openData(const QByteArray& data, QString* error)
+{
+    pdf_document* doc = openPdf({}, &data, error);
+    return doc ? PDFDocumentRef(new PDFDocument(doc, {}, data)) : nullptr;
+}
+
+PDFDocument::PDFDocument(pdf_document* doc, QString path, QByteArray data)
+    : doc_(doc), path_(std::move(path)), data_(std::move(data))
+{
+    locked_ = pdf_needs_password(fz::ctx(), doc_);
+    if (!locked_)
+        pages_.resize(size_t(pdf_count_pages(fz::ctx(), doc_)));
+}
+
+PDFDocument::~PDFDocument()
+{
+    // Pages hold MuPDF objects of this document: release them before the document.
+    for (auto& page : pages_)
+        if (page)
+            page->rebind(nullptr, nullptr);
+    pages_.clear();
+    pdf_drop_document(fz::ctx(), doc_);
+}
+
+bool PDFDocument::isEncrypted() const
+{
+    return doc_->crypt != nullptr;
+}
+
+bool PDFDocument::unlockWithPassword(const QString& password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    int result = 0;
+    if (!fz::attempt([&] { result = pdf_authenticate_password(fz::ctx(), doc_, utf8.constData()); }))
+        return false;
+    if (result == 0)
+        return false;
+    // Bit 4: the owner password; MuPDF still reports the file's restrictions after it.
+    const bool owner = (result & 4) != 0;
+    const bool widened = locked_ || (owner && !ownerUnlocked_);
+    if (locked_ || password_.isEmpty())
+        password_ = password;
+    if (owner)
+        ownerUnlocked_ = true;
+    if (locked_) {
+        locked_ = false;
+        pages_.resize(size_t(pdf_count_pages(fz::ctx(), doc_)));
+    }
+    if (widened)
+        emit didUnlock();
+    return true;
+}
+
+bool PDFDocument::allowsPrinting() const
+{
+    return !locked_ && (ownerUnlocked_ || pdf_has_permission(fz::ctx(), doc_, FZ_PERMISSION_PRINT));
+}
+
+bool PDFDocument::allowsCopying() const
+{
+    return !locked_ && (ownerUnlocked_ || pdf_has_permission(fz::ctx(), doc_, FZ_PERMISSION_COPY));
+}
+
+int PDFDocument::pageCount() const
+{
+    return int(pages_.size());
+}
+
+PDFPageRef PDFDocument::page(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    auto& slot = pages_[size_t(index)];
+    if (!slot)
+        slot = makePage(index);
+    return slot;
+}
+
+PDFPageRef PDFDocument::makePage(int index)
+{
+    pdf_obj* obj = nullptr;
+    if (!fz::attempt([&] { obj = pdf_lookup_page_obj(fz::ctx(), doc_, index); }) || !obj)
+        return nullptr;
+    return PDFPageRef(new PDFPage(shared_from_this(), obj, index));
+}
+
+int PDFDocument::indexForPage(const PDFPage* page) const
+{
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].get() == page)
+            return int(i);
+    return -1;
+}

@@ -1,0 +1,143 @@
+#pragma once
+// A PDF document: pages, security, editing of the page list, document information,
+// outline and writing. One object per opened file, used on the main thread.
+
+#include "PDFTypes.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+struct pdf_document;
+
+// The document information dictionary's keys, as documentAttributes() names them.
+inline constexpr const char* PDFDocumentTitleAttribute = "Title";
+inline constexpr const char* PDFDocumentAuthorAttribute = "Author";
+inline constexpr const char* PDFDocumentSubjectAttribute = "Subject";
+inline constexpr const char* PDFDocumentKeywordsAttribute = "Keywords"; // a QStringList
+inline constexpr const char* PDFDocumentCreatorAttribute = "Creator";
+inline constexpr const char* PDFDocumentProducerAttribute = "Producer";
+inline constexpr const char* PDFDocumentCreationDateAttribute = "CreationDate";         // a QDateTime
+inline constexpr const char* PDFDocumentModificationDateAttribute = "ModDate";          // a QDateTime
+
+// What writeToFile() writes. By default the file's own encryption is written back as it
+// was; any other choice encrypts (or decrypts) with the given passwords and rights.
+struct PDFWriteOptions {
+    enum class Encryption { Keep, None, RC4_40, RC4_128, AES_128, AES_256 };
+    Encryption encryption = Encryption::Keep;
+    QString userPassword;
+    QString ownerPassword;
+    bool allowsPrinting = true;
+    bool allowsCopying = true;
+    // Keeps the second trailer ID string, so that anything keyed by the ID still matches.
+    bool keepDocumentID = true;
+};
+
+// Text search options (the find operations of PDFDocumentFind.cpp).
+enum PDFFindOption : unsigned {
+    PDFFindCaseInsensitive = 1u << 0,
+    PDFFindWholeWords = 1u << 1,
+    PDFFindBackwards = 1u << 2,
+};
+
+class PDFDocument : public QObject, public std::enable_shared_from_this<PDFDocument> {
+    Q_OBJECT
+public:
+    // Opening. A file that cannot be read as PDF gives null and a message in `error`.
+    static PDFDocumentRef openFile(const QString& path, QString* error = nullptr);
+    static PDFDocumentRef openData(const QByteArray& data, QString* error = nullptr);
+    ~PDFDocument() override;
+
+    QString filePath() const { return path_; }      // empty for documents opened from data
+    QByteArray sourceData() const { return data_; } // the bytes opened from, for openData
+
+    // Security. A locked document has its pages hidden until unlocked.
+    bool isEncrypted() const;
+    bool isLocked() const { return locked_; }
+    // Tries a password; true when it is the user or the owner password. After the owner
+    // password printing and copying are allowed whatever the file's permissions say.
+    bool unlockWithPassword(const QString& password);
+    bool allowsPrinting() const;
+    bool allowsCopying() const;
+    bool unlockedWithOwnerPassword() const { return ownerUnlocked_; }
+    QString password() const { return password_; } // the password that unlocked it, if any
+
+    // Pages. page() gives the same object for the same page every time; pages keep their
+    // objects (and the links and outline targets pointing at them) across edits.
+    int pageCount() const;
+    PDFPageRef page(int index);
+    int indexForPage(const PDFPage* page) const; // -1 when the page is not in the document
+    // Inserts `page` at `index`: a page removed from this document goes back as the same
+    // page; a page of another document is copied in and the object now belongs here.
+    void insertPageAtIndex(const PDFPageRef& page, int index);
+    PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
+    void removePageAtIndex(int index);
+    void exchangePageAtIndexWithPageAtIndex(int a, int b);
+
+    // Document information.
+    QVariantMap documentAttributes() const;
+    void setDocumentAttributes(const QVariantMap& attributes);
+    int majorVersion() const;
+    int minorVersion() const;
+    // The trailer's /ID strings (empty when the file has none).
+    QByteArray documentIDFirst() const;
+    QByteArray documentIDSecond() const;
+
+    // The outline tree; null when the document has none. setOutlineRoot(nullptr) removes it.
+    PDFOutlineRef outlineRoot();
+    void setOutlineRoot(const PDFOutlineRef& root);
+
+    // Writing. Never writes over the file being read: a temporary file beside the target,
+    // then a rename; on failure the target keeps its bytes and false comes back.
+    bool writeToFile(const QString& path, const PDFWriteOptions& options = {}, QString* error = nullptr);
+    QByteArray dataRepresentation(const PDFWriteOptions& options = {}, QString* error = nullptr);
+
+    // Text search: synchronous over the whole document or one page, and asynchronous one
+    // page per event-loop turn with the signals below, cancellable between pages.
+    std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
+    std::vector<std::shared_ptr<PDFSelection>> findStringOnPage(const QString& text, int pageIndex, unsigned options);
+    void beginFindString(const QString& text, unsigned options);
+    void cancelFindString();
+    bool isFinding() const;
+
+    // Has anything been changed since opening or the last write?
+    bool hasUnsavedChanges() const;
+
+    // Internal to the engine.
+    pdf_document* pdf() const { return doc_; }
+    void markPagesChanged();
+
+signals:
+    void didUnlock();
+    void didBeginWrite();
+    void didBeginPageWrite(int pageIndex);
+    void didEndPageWrite(int pageIndex);
+    void didEndWrite();
+    void didBeginFind();
+    void didBeginPageFind(int pageIndex);
+    void didMatchString(std::shared_ptr<PDFSelection> selection);
+    void didEndPageFind(int pageIndex);
+    void didEndFind();
+    void pagesChanged(); // the page list was edited
+
+protected:
+    PDFDocument(pdf_document* doc, QString path, QByteArray data);
+    // Makes the page object for a page; subclasses hand out their own page class.
+    virtual PDFPageRef makePage(int index);
+
+private:
+    friend class PDFPage;
+    void refreshSecurity();
+
+    pdf_document* doc_ = nullptr;
+    QString path_;
+    QByteArray data_;
+    QString password_;
+    bool locked_ = false;
+    bool ownerUnlocked_ = false;
+    std::vector<PDFPageRef> pages_; // by index; null until first asked for
+    struct FindState;
+    std::shared_ptr<FindState> find_; // the asynchronous search under way, if any
+};

@@ -1,0 +1,81 @@
+#pragma once
+// One page of a PDFDocument: boxes, rotation, label, drawing, text and annotations, all
+// in the page's own PDF user space (points, y up).
+
+#include "PDFTypes.h"
+
+#include <QImage>
+#include <QString>
+#include <QTransform>
+#include <vector>
+
+struct pdf_page;
+struct pdf_obj;
+
+class PDFPage : public std::enable_shared_from_this<PDFPage> {
+public:
+    virtual ~PDFPage();
+
+    PDFDocumentRef document() const { return document_.lock(); }
+    int pageIndex() const; // -1 when the page is not in a document
+    QString label() const; // the page label, or the page number as text
+
+    // Boxes in user space, inherited attributes included; a missing crop box is the media
+    // box, missing bleed, trim and art boxes are the crop box; all clipped to the media box.
+    QRectF boundsForBox(PDFDisplayBox box) const;
+    void setBoundsForBox(const QRectF& bounds, PDFDisplayBox box);
+    int rotation() const; // 0, 90, 180 or 270
+    void setRotation(int degrees);
+    // Maps user space to the box's displayed space: origin at the box's minimum corner,
+    // rotated by the page's rotation, y still up, in points.
+    QTransform transformForBox(PDFDisplayBox box) const;
+    // The displayed size of the box: width and height swapped for 90 and 270 degrees.
+    QSizeF displaySizeForBox(PDFDisplayBox box) const;
+
+    // Draws the box at `scale` pixels per point, rotated as displayed, on white.
+    QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true) const;
+
+    // Text (PDFPageText.cpp).
+    QString string() const;                   // the page's text in reading order
+    int numberOfCharacters() const;
+    QRectF characterBoundsAtIndex(int index) const;
+    int characterIndexAtPoint(const QPointF& point) const; // -1 when no character is there
+    std::shared_ptr<PDFSelection> selectionForRect(const QRectF& rect) const;
+    std::shared_ptr<PDFSelection> selectionFromPointToPoint(const QPointF& from, const QPointF& to) const;
+    std::shared_ptr<PDFSelection> selectionForRange(int start, int length) const;
+    std::shared_ptr<PDFSelection> selectionForWordAtPoint(const QPointF& point) const;
+    std::shared_ptr<PDFSelection> selectionForLineAtPoint(const QPointF& point) const;
+
+    // Annotations (PDFPageAnnotations.cpp). Links are included; form widgets too.
+    std::vector<PDFAnnotationRef> annotations();
+    void addAnnotation(const PDFAnnotationRef& annotation);    // attaches a detached annotation
+    void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
+    PDFAnnotationRef annotationAtPoint(const QPointF& point);  // the topmost one, or null
+
+    // Has this page been changed since opening (annotations, boxes, rotation)? Renderers
+    // that read their own copy of the file must draw changed pages from this document.
+    bool isChanged() const { return changed_; }
+    void markChanged();
+    // The page's index in the file as it was opened, -1 for pages added since.
+    int originalIndex() const { return originalIndex_; }
+
+    // Internal to the engine.
+    pdf_page* pdf() const;
+    pdf_obj* object() const { return obj_; }
+
+protected:
+    PDFPage(const PDFDocumentRef& document, pdf_obj* object, int originalIndex);
+
+private:
+    friend class PDFDocument;
+    void rebind(const PDFDocumentRef& document, pdf_obj* object);
+    void dropLoadedPage() const;
+
+    std::weak_ptr<PDFDocument> document_;
+    pdf_obj* obj_ = nullptr;               // the page dictionary, kept while the page lives
+    mutable pdf_page* page_ = nullptr;     // loaded on first use
+    int originalIndex_ = -1;
+    bool changed_ = false;
+    mutable std::vector<PDFAnnotationRef> annotations_; // the objects handed out, by identity
+    mutable bool annotationsLoaded_ = false;
+};
