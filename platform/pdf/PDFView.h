@@ -1,0 +1,247 @@
+#pragma once
+// The engine's document view: shows a PDFDocument's pages laid out by display mode, at a
+// scale, scrolled inside the view. Pages are rasterised off the main thread; a page not
+// rendered yet shows as a white page with its frame. The view selects text with the
+// mouse, follows links and navigates with the keyboard; subclasses draw over pages
+// (drawPage) and take over input through the protected event handlers.
+//
+// Coordinates: "view" points are the viewport's widget coordinates (pixels, y down);
+// page points are the page's PDF user space (points, y up). The laid-out document (every
+// page of the display mode, with its gaps) has its own pixel space, "document
+// coordinates", with its origin at the top left of the whole layout.
+
+#include "PDFDestination.h"
+#include "PDFTypes.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class PDFAction;
+class PDFRenderQueue;
+class PDFViewLayout;
+
+// A range of page indexes.
+struct PDFPageRange {
+    int location = 0;
+    int length = 0;
+    bool contains(int index) const { return index >= location && index < location + length; }
+    bool operator==(const PDFPageRange&) const = default;
+};
+
+class PDFView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Display modes; odd values are continuous (all pages stacked and scrolled through).
+    enum DisplayMode : int {
+        kPDFDisplaySinglePage = 0,
+        kPDFDisplaySinglePageContinuous = 1,
+        kPDFDisplayTwoUp = 2,
+        kPDFDisplayTwoUpContinuous = 3,
+    };
+    // What lies under a point (areaOfInterestForMouse); bits combine.
+    enum AreaOfInterest : qint64 {
+        kPDFNoArea = 0,
+        kPDFPageArea = 1,
+        kPDFTextArea = 2,
+        kPDFAnnotationArea = 4,
+        kPDFLinkArea = 8,
+        kPDFControlArea = 16,
+        kPDFTextFieldArea = 32,
+        kPDFIconArea = 64,
+        kPDFPopupArea = 128,
+        kPDFImageArea = 256,
+    };
+
+    explicit PDFView(QWidget* parent = nullptr);
+    ~PDFView() override;
+
+    // The document shown; null shows nothing. Setting one goes to its first page.
+    PDFDocumentRef document() const { return document_; }
+    virtual void setDocument(const PDFDocumentRef& document);
+
+    // Layout.
+    int displayMode() const { return displayMode_; }
+    void setDisplayMode(int mode);
+    bool displaysPageBreaks() const { return displaysPageBreaks_; }
+    void setDisplaysPageBreaks(bool breaks); // gaps between pages, page frames and shadows
+    bool displaysAsBook() const { return displaysAsBook_; }
+    void setDisplaysAsBook(bool book); // two-up: the first page alone, on the right
+    PDFDisplayBox displayBox() const { return displayBox_; }
+    void setDisplayBox(PDFDisplayBox box);
+    QColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const QColor& color);
+    bool shouldAntiAlias() const { return shouldAntiAlias_; }
+    void setShouldAntiAlias(bool antiAlias);
+    // Lays out the pages again (after a change of page sizes, boxes or the page list).
+    virtual void layoutDocumentView();
+
+    // Scale: pixels per point. Setting a scale switches auto-scaling off.
+    double scaleFactor() const { return scaleFactor_; }
+    void setScaleFactor(double scale);
+    double minScaleFactor() const { return 0.1; }
+    double maxScaleFactor() const { return 20.0; }
+    // Fits the width of the pages (continuous modes) or the whole page(s) (others), again
+    // on every resize.
+    bool autoScales() const { return autoScales_; }
+    void setAutoScales(bool autoScales);
+    bool canZoomIn() const { return scaleFactor_ < maxScaleFactor(); }
+    bool canZoomOut() const { return scaleFactor_ > minScaleFactor(); }
+    void zoomIn();
+    void zoomOut();
+
+    // Navigation. The current page is the page at the top centre of the visible area, or
+    // the page last gone to while it is still shown.
+    PDFPageRef currentPage() const;
+    int currentPageIndex() const { return currentPage_; } // -1 without pages
+    virtual void goToPage(const PDFPageRef& page);
+    // Scrolls so that `rect` (page space) is visible, going to the page first if needed.
+    virtual void goToRectOnPage(const QRectF& rect, const PDFPageRef& page);
+    // Goes to the destination's page and point (its top left corner), zooming when the
+    // destination gives a zoom.
+    virtual void goToDestination(const PDFDestination& destination);
+    PDFDestination currentDestination() const; // the page and page point at the top left
+    bool canGoToFirstPage() const;
+    bool canGoToLastPage() const;
+    bool canGoToNextPage() const;
+    bool canGoToPreviousPage() const;
+    void goToFirstPage();
+    void goToLastPage();
+    void goToNextPage();     // the next row of pages in two-up modes
+    void goToPreviousPage();
+
+    // Geometry.
+    QPointF convertPointToPage(const QPointF& point, const PDFPageRef& page) const;
+    QPointF convertPointFromPage(const QPointF& point, const PDFPageRef& page) const;
+    QRectF convertRectToPage(const QRectF& rect, const PDFPageRef& page) const;
+    QRectF convertRectFromPage(const QRectF& rect, const PDFPageRef& page) const;
+    // The page under a view point; with `nearest`, the closest displayed page when the
+    // point lies between or beside pages (null only without pages).
+    PDFPageRef pageForPointNearest(const QPointF& point, bool nearest) const;
+    // View <-> document coordinates, and the size and visible part of the document.
+    QPointF convertPointToDocumentView(const QPointF& point) const;
+    QPointF convertPointFromDocumentView(const QPointF& point) const;
+    QRectF convertRectToDocumentView(const QRectF& rect) const;
+    QRectF convertRectFromDocumentView(const QRectF& rect) const;
+    QSizeF documentViewSize() const;
+    QRectF visibleDocumentRect() const; // the part of the document shown, document coordinates
+    void scrollDocumentRectToVisible(const QRectF& rect);
+    // A page's frame in view coordinates (empty when the page is not laid out).
+    QRectF frameForPage(const PDFPageRef& page) const;
+
+    // The pages laid out by the display mode: every page in continuous modes, the current
+    // page or pair otherwise.
+    virtual PDFPageRange displayedPageIndexRange() const;
+    std::vector<PDFPageRef> displayedPages() const;
+    // The pages that intersect the visible area, in order.
+    PDFPageRange visiblePageIndexRange() const;
+    std::vector<PDFPageRef> visiblePages() const;
+
+    // Redisplay. setNeedsDisplayForPage and annotationsChangedOnPage draw the page again
+    // from the live document at once (its old image stays until the new one arrives).
+    virtual void requiresDisplay();
+    virtual void setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& page);
+    virtual void setNeedsDisplayForPage(const PDFPageRef& page);
+    virtual void annotationsChangedOnPage(const PDFPageRef& page);
+
+    // Text selection.
+    std::shared_ptr<PDFSelection> currentSelection() const { return selection_; }
+    virtual void setCurrentSelection(const std::shared_ptr<PDFSelection>& selection);
+    void clearSelection();
+    virtual void selectAll();
+    // Copies the selected text, when the document allows copying.
+    virtual void copy();
+    // The colour text selections are painted with when they have none of their own.
+    static QColor defaultSelectionColor();
+
+    // What lies under the mouse (AreaOfInterest bits), and the cursor for it.
+    virtual qint64 areaOfInterestForMouse(const QMouseEvent* event) const;
+    qint64 areaOfInterestForPoint(const QPointF& point) const;
+    virtual void setCursorForAreaOfInterest(qint64 area);
+
+    // Performs a link's or outline item's action: go-to destinations, URLs (opened by the
+    // desktop) and named actions. Emits willPerformAction first; a handler that sets
+    // `*handled` to true stops it.
+    virtual void performAction(const std::shared_ptr<PDFAction>& action);
+
+    // The context menu for a click; the caller owns it. Holds Copy and the zoom commands.
+    virtual QMenu* menuForEvent(const QContextMenuEvent* event);
+
+signals:
+    void documentChanged();
+    void pageChanged();
+    void scaleChanged();
+    void displayModeChanged();
+    void displayBoxChanged();
+    void selectionChanged();
+    void willPerformAction(const std::shared_ptr<PDFAction>& action, bool* handled);
+
+protected:
+    // Draws over a rendered page (the engine's drawPage:toContext: hook). The painter maps
+    // the page's user space (points, y up) onto the page's frame and is clipped to it.
+    // The default draws the text selection.
+    virtual void drawPage(QPainter& painter, const PDFPageRef& page);
+    void drawSelectionForPage(QPainter& painter, const PDFPageRef& page);
+
+    // Input. The defaults select text (drag; double click: word; triple click: line),
+    // follow links, show the cursor for the area under the mouse and navigate with
+    // arrows, Page Up/Down, space, Home and End.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void connectDocument();
+    void relayout(bool keepAnchor);
+    void updateScrollBars();
+    double fittingScale() const;
+    void applyScale(double scale, bool fromAutoScale);
+    void setCurrentPageIndex(int index);
+    void updateCurrentPageFromScroll();
+    void scrollToPageTop(int index);
+    QPointF documentOrigin() const; // view position of the document's top left corner
+    int pageIndexAtDocumentPoint(const QPointF& point, bool nearest) const;
+    void requestVisibleRenders();
+    void pageRendered(int pageIndex);
+    // Text selection by mouse.
+    void beginSelection(const QPointF& point, int clicks);
+    void extendSelection(const QPointF& point);
+    std::shared_ptr<PDFSelection> selectionBetween(int fromPage, const QPointF& fromPoint, int toPage,
+                                                   const QPointF& toPoint) const;
+    std::shared_ptr<PDFAnnotation> linkAtPoint(const QPointF& point) const;
+
+    PDFDocumentRef document_;
+    int displayMode_ = kPDFDisplaySinglePageContinuous;
+    bool displaysPageBreaks_ = true;
+    bool displaysAsBook_ = false;
+    PDFDisplayBox displayBox_ = kPDFDisplayBoxCropBox;
+    QColor backgroundColor_{128, 128, 128};
+    bool shouldAntiAlias_ = true;
+    double scaleFactor_ = 1.0;
+    bool autoScales_ = false;
+    int currentPage_ = -1;
+    bool settingPage_ = false; // scrolling on behalf of goToPage: keep the current page
+
+    std::unique_ptr<PDFViewLayout> layout_;
+    std::unique_ptr<PDFRenderQueue> renderer_;
+
+    std::shared_ptr<PDFSelection> selection_;
+    struct MouseState {
+        bool selecting = false;
+        int clicks = 0;
+        int page = -1;
+        QPointF pagePoint; // where the selection started, in page space
+        std::shared_ptr<PDFAnnotation> link; // the link pressed on, followed on release
+        QPointF pressPoint;
+    } mouse_;
+};
