@@ -1,0 +1,102 @@
+#pragma once
+// An annotation of a PDF page. The object wraps the annotation's dictionary: every
+// property is read from and written to it, whether the annotation is on a page or
+// detached. A new annotation is made detached and placed with PDFPage::addAnnotation; an
+// annotation removed from its page keeps its dictionary, so adding it again (to the same
+// or another page of the same document) brings back the same object with the same
+// properties. Geometry is the page's user space (points, y up).
+
+#include "PDFBorder.h"
+#include "PDFTypes.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QMap>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+struct pdf_obj;
+class PDFAnnotationPopup;
+
+// Content that an annotation shows: PDF content operators in the page's user space,
+// the rectangle they draw in, and the images they paint by name ("/Name Do").
+struct PDFAppearance {
+    QByteArray content;
+    QRectF bbox;
+    QMap<QByteArray, QImage> images;
+};
+
+class PDFAnnotation : public std::enable_shared_from_this<PDFAnnotation> {
+public:
+    // A new detached annotation of the engine's type name ("Square", "Ink", ...), made as
+    // the kind's class; null for a type the engine cannot create.
+    static PDFAnnotationRef create(const QString& type, const QRectF& bounds);
+    virtual ~PDFAnnotation();
+    PDFAnnotation(const PDFAnnotation&) = delete;
+    PDFAnnotation& operator=(const PDFAnnotation&) = delete;
+
+    // "Text", "FreeText", "Line", "Square", "Circle", "Ink", "Highlight", "StrikeOut",
+    // "Underline", "Stamp", "Link", "Popup", "Widget", or the file's own subtype.
+    QString type() const;
+    PDFPageRef page() const { return page_.lock(); } // null while detached
+
+    QRectF bounds() const;
+    void setBounds(const QRectF& bounds); // points kept relative to the origin move along
+    QString contents() const;
+    void setContents(const QString& contents);
+    QColor color() const; // invalid when the annotation has none; alpha from /CA
+    void setColor(const QColor& color);
+    std::optional<PDFBorder> border() const; // none when the annotation has no border
+    void setBorder(const std::optional<PDFBorder>& border);
+    QDateTime modificationDate() const;
+    void setModificationDate(const QDateTime& date);
+    QString userName() const;
+    void setUserName(const QString& name);
+    bool shouldDisplay() const;
+    void setShouldDisplay(bool display);
+    bool shouldPrint() const;
+    void setShouldPrint(bool print);
+
+    // The pop-up attached to this annotation. Setting one on an annotation that is on a
+    // page places the pop-up on that page too; null detaches the current one.
+    std::shared_ptr<PDFAnnotationPopup> popup() const;
+    void setPopup(const std::shared_ptr<PDFAnnotationPopup>& popup);
+
+    // The raw value under a dictionary key such as "/BS" or "/QuadPoints": dictionaries
+    // as QVariantMap (keys without the slash), arrays as QVariantList, names as "/Name"
+    // strings, numbers as double, strings as QString, booleans as bool; invalid when absent.
+    QVariant valueForAnnotationKey(const QString& key) const;
+
+    // Appearance. Every written annotation carries an appearance stream. By default the
+    // engine draws it from the properties; a drawer installed here is asked first after
+    // every change, and an appearance it returns is written instead.
+    using AppearanceDrawer = std::function<std::optional<PDFAppearance>(const PDFAnnotation&)>;
+    static void setAppearanceDrawer(AppearanceDrawer drawer);
+    void updateAppearance(); // redraws now; done automatically after each change
+    bool hasAppearanceStream() const;
+
+    // Internal to the engine.
+    pdf_obj* object() const { return dict_; }
+    static PDFAnnotationRef fromObject(pdf_obj* dict); // the kind's class for a loaded dictionary
+
+protected:
+    explicit PDFAnnotation(pdf_obj* dict); // takes a reference to `dict`
+    // A new detached dictionary of `subtype` with `bounds`.
+    static pdf_obj* newDictionary(const char* subtype, const QRectF& bounds);
+
+    // Every setter ends here: redraws the appearance and marks the page changed.
+    void didChange();
+    // An appearance the kind draws itself (image stamps); none lets the engine draw.
+    virtual std::optional<PDFAppearance> ownAppearance() const { return std::nullopt; }
+
+private:
+    friend class PDFPage;
+    void writeAppearance(const PDFAppearance& appearance);
+
+    pdf_obj* dict_ = nullptr;          // the annotation dictionary (resolved), kept
+    std::weak_ptr<PDFPage> page_;      // set while the annotation is on a page
+};
