@@ -1,0 +1,28 @@
+#pragma once
+// PDF files made by the tests themselves with MuPDF.
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace fixtures {
+
+struct PageSpec {
+    QSizeF size{612, 792};
+    int rotation = 0;
+    QStringList lines;
+};
+
+// A PDF with one page per spec; each page shows its lines in Helvetica 12 pt, the first
+// baseline 72 pt below the top edge, 72 pt from the left, 16 pt apart.
+QByteArray pdfWithPages(const std::vector<PageSpec>& pages);
+
+// `count` Letter pages, page N showing the line "Page N".
+QByteArray pdfWithPageCount(int count);
+
+// Writes data into dir/name and returns the path.
+QString writeFile(const QString& dir, const QString& name, const QByteArray& data);
+
+} // namespace fixtures
