@@ -10,12 +10,12 @@ namespace {
 
 // Page 0: "The cat sat on the mat\nConcatenate CAT".
 // Page 1: "a black\ncat here\nblack\ncat"; the last two lines stand far apart, each its own block.
-// Page 2: "nothing".
+// Page 2: "nothing exam-\nple".
 PDFDocumentRef findFixture()
 {
     const QStringList spaced = {"a black", "cat here", "", "", "", "black", "", "", "", "", "", "", "cat"};
     PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages(
-        {{{612, 792}, 0, {"The cat sat on the mat", "Concatenate CAT"}}, {{612, 792}, 0, spaced}, {{612, 792}, 0, {"nothing"}}}));
+        {{{612, 792}, 0, {"The cat sat on the mat", "Concatenate CAT"}}, {{612, 792}, 0, spaced}, {{612, 792}, 0, {"nothing exam-", "ple"}}}));
     EXPECT_TRUE(doc);
     return doc;
 }
@@ -83,6 +83,8 @@ TEST(DocumentFind, MatchesByOptions)
         {"black   cat", 0, {{1, 2, 9}}},
         {"mat Concat", ci, {{0, 19, 10}}},
         {"t sat", ww, {}},
+        {"example", ww, {{2, 8, 9}}}, // hyphenated at the line's end
+        {"exam-", 0, {{2, 8, 5}}},
         {"dog", ci, {}},
         {"", 0, {}},
     };
