@@ -67,47 +67,50 @@ std::vector<PDFTextRange> matchesOnPage(const PDFPageText& text, const QString& 
 
 } // namespace
 
-// The asynchronous search under way: one page per event-loop turn. A turn first checks that
-// its state is still the document's current search, so a cancelled or replaced search stops
-// between pages; the timers die with the document.
+// The asynchronous search under way: one page per event-loop turn. A turn holds the
+// document only weakly until it runs, so a document destroyed meanwhile ends the search,
+// and it checks after every signal that its state is still the document's search, so a
+// search cancelled or replaced by a slot stops there.
 struct PDFDocument::FindState {
     QString text;
     unsigned options = 0;
     int searched = 0; // pages done so far
 
-    static void schedule(PDFDocument* doc, const std::shared_ptr<FindState>& state)
+    static void schedule(PDFDocument& doc, const std::shared_ptr<FindState>& state)
     {
-        QTimer::singleShot(0, doc, [doc, state] { step(doc, state); });
+        QTimer::singleShot(0, [document = doc.weak_from_this(), state] {
+            // Held for the turn: a slot may drop the last other reference to the document.
+            if (const PDFDocumentRef keep = document.lock())
+                step(*keep, state);
+        });
     }
 
-    static void step(PDFDocument* doc, const std::shared_ptr<FindState>& state)
+    static void step(PDFDocument& doc, const std::shared_ptr<FindState>& state)
     {
-        // A slot may drop the last reference to the document while it is being told.
-        const PDFDocumentRef keep = doc->shared_from_this();
-        auto current = [&] { return doc->find_ == state; };
+        auto current = [&] { return doc.find_ == state; };
         if (!current())
             return;
-        if (state->searched < doc->pageCount()) {
-            const int index = state->options & PDFFindBackwards ? doc->pageCount() - 1 - state->searched
+        if (state->searched < doc.pageCount()) {
+            const int index = state->options & PDFFindBackwards ? doc.pageCount() - 1 - state->searched
                                                                 : state->searched;
             ++state->searched;
-            emit doc->didBeginPageFind(index);
+            emit doc.didBeginPageFind(index);
             if (!current())
                 return;
-            for (const auto& match : doc->findStringOnPage(state->text, index, state->options)) {
-                emit doc->didMatchString(match);
+            for (const auto& match : doc.findStringOnPage(state->text, index, state->options)) {
+                emit doc.didMatchString(match);
                 if (!current())
                     return;
             }
-            emit doc->didEndPageFind(index);
+            emit doc.didEndPageFind(index);
             if (!current())
                 return;
         }
-        if (state->searched < doc->pageCount()) {
+        if (state->searched < doc.pageCount()) {
             schedule(doc, state);
         } else {
-            doc->find_.reset();
-            emit doc->didEndFind();
+            doc.find_.reset();
+            emit doc.didEndFind();
         }
     }
 };
@@ -144,7 +147,7 @@ void PDFDocument::beginFindString(const QString& text, unsigned options)
     state->options = options;
     find_ = state;
     emit didBeginFind();
-    FindState::schedule(this, state);
+    FindState::schedule(*this, state);
 }
 
 void PDFDocument::cancelFindString()
