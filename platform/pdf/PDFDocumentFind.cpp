@@ -15,9 +15,15 @@ bool isSpaceAt(const PDFPageText& text, int i)
     return kind == PDFPageText::Kind::LineBreak || (kind == PDFPageText::Kind::Glyph && text.text[i].isSpace());
 }
 
+bool isHyphen(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x00AD) || c == QChar(0x2010);
+}
+
 // The end of a match of `needle` starting at `start`, or -1. A run of white space in the
-// needle matches a run of white space and line breaks within one block of text, so that a
-// phrase broken over two lines is found.
+// needle matches a run of white space and line breaks within one block of text, and a
+// hyphen ending a line is passed over inside a word, so that phrases and words broken
+// over two lines are found.
 int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ignoreCase)
 {
     int p = start;
@@ -32,10 +38,13 @@ int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ign
                 return -1;
             continue;
         }
+        const QChar b = needle[j];
+        if (j > 0 && p + 1 < text.size() && isHyphen(text.text[p]) && text.text[p] != b
+            && text.chars[size_t(p + 1)].kind == PDFPageText::Kind::LineBreak)
+            p += 2;
         if (p >= text.size() || text.isBreak(p))
             return -1;
         const QChar a = text.text[p];
-        const QChar b = needle[j];
         if (ignoreCase ? a.toCaseFolded() != b.toCaseFolded() : a != b)
             return -1;
         ++p;
@@ -67,47 +76,50 @@ std::vector<PDFTextRange> matchesOnPage(const PDFPageText& text, const QString& 
 
 } // namespace
 
-// The asynchronous search under way: one page per event-loop turn. A turn first checks that
-// its state is still the document's current search, so a cancelled or replaced search stops
-// between pages; the timers die with the document.
+// The asynchronous search under way: one page per event-loop turn. A turn holds the
+// document only weakly until it runs, so a document destroyed meanwhile ends the search,
+// and it checks after every signal that its state is still the document's search, so a
+// search cancelled or replaced by a slot stops there.
 struct PDFDocument::FindState {
     QString text;
     unsigned options = 0;
     int searched = 0; // pages done so far
 
-    static void schedule(PDFDocument* doc, const std::shared_ptr<FindState>& state)
+    static void schedule(PDFDocument& doc, const std::shared_ptr<FindState>& state)
     {
-        QTimer::singleShot(0, doc, [doc, state] { step(doc, state); });
+        QTimer::singleShot(0, [document = doc.weak_from_this(), state] {
+            // Held for the turn: a slot may drop the last other reference to the document.
+            if (const PDFDocumentRef keep = document.lock())
+                step(*keep, state);
+        });
     }
 
-    static void step(PDFDocument* doc, const std::shared_ptr<FindState>& state)
+    static void step(PDFDocument& doc, const std::shared_ptr<FindState>& state)
     {
-        // A slot may drop the last reference to the document while it is being told.
-        const PDFDocumentRef keep = doc->shared_from_this();
-        auto current = [&] { return doc->find_ == state; };
+        auto current = [&] { return doc.find_ == state; };
         if (!current())
             return;
-        if (state->searched < doc->pageCount()) {
-            const int index = state->options & PDFFindBackwards ? doc->pageCount() - 1 - state->searched
+        if (state->searched < doc.pageCount()) {
+            const int index = state->options & PDFFindBackwards ? doc.pageCount() - 1 - state->searched
                                                                 : state->searched;
             ++state->searched;
-            emit doc->didBeginPageFind(index);
+            emit doc.didBeginPageFind(index);
             if (!current())
                 return;
-            for (const auto& match : doc->findStringOnPage(state->text, index, state->options)) {
-                emit doc->didMatchString(match);
+            for (const auto& match : doc.findStringOnPage(state->text, index, state->options)) {
+                emit doc.didMatchString(match);
                 if (!current())
                     return;
             }
-            emit doc->didEndPageFind(index);
+            emit doc.didEndPageFind(index);
             if (!current())
                 return;
         }
-        if (state->searched < doc->pageCount()) {
+        if (state->searched < doc.pageCount()) {
             schedule(doc, state);
         } else {
-            doc->find_.reset();
-            emit doc->didEndFind();
+            doc.find_.reset();
+            emit doc.didEndFind();
         }
     }
 };
@@ -144,7 +156,7 @@ void PDFDocument::beginFindString(const QString& text, unsigned options)
     state->options = options;
     find_ = state;
     emit didBeginFind();
-    FindState::schedule(this, state);
+    FindState::schedule(*this, state);
 }
 
 void PDFDocument::cancelFindString()

@@ -73,6 +73,7 @@ protected:
 
 private:
     friend class PDFDocument;
+    friend class PDFAnnotation;
     void rebind(const PDFDocumentRef& document, pdf_obj* object);
     void dropLoadedPage() const;
 

@@ -5,7 +5,9 @@
 #include "PDFPageTextInternal.h"
 #include "PDFSelection.h"
 
-#include <cmath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -75,10 +77,13 @@ PDFPageText PDFPageText::read(pdf_page* page)
             lastBlock = blockIndex;
             Line l;
             l.start = result.size();
+            l.frame = QTransform(line->dir.x, -line->dir.y, line->dir.y, line->dir.x, 0, 0);
             const int lineIndex = int(result.lines.size());
             for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
-                const QRectF box = fz::toQt(fz_rect_from_quad(ch->quad));
-                const QRectF bounds = toUser.mapRect(box);
+                const QPolygonF quad({QPointF(ch->quad.ul.x, ch->quad.ul.y), QPointF(ch->quad.ur.x, ch->quad.ur.y),
+                                      QPointF(ch->quad.lr.x, ch->quad.lr.y), QPointF(ch->quad.ll.x, ch->quad.ll.y)});
+                const QRectF bounds = toUser.map(quad).boundingRect();
+                const QRectF box = l.frame.map(quad).boundingRect();
                 const char32_t code = char32_t(ch->c);
                 const QString s = QString::fromUcs4(&code, 1);
                 result.text.append(s);
@@ -94,40 +99,59 @@ PDFPageText PDFPageText::read(pdf_page* page)
     return result;
 }
 
-int PDFPageText::glyphAt(const QPointF& pagePoint) const
+int PDFPageText::glyphAt(const QPointF& point) const
 {
-    for (int i = 0; i < size(); ++i) {
-        const QRectF& b = chars[size_t(i)].box;
-        if (!isBreak(i) && pagePoint.x() >= b.left() && pagePoint.x() <= b.right() && pagePoint.y() >= b.top()
-            && pagePoint.y() <= b.bottom())
+    // Lines may overlap a little: look through every line holding the point.
+    const QPointF pagePoint = toPage.map(point);
+    for (const Line& l : lines) {
+        const QPointF p = l.frame.map(pagePoint);
+        if (p.y() < l.box.top() || p.y() > l.box.bottom())
+            continue;
+        for (int i = l.start; i < l.end; ++i) {
+            const QRectF& b = chars[size_t(i)].box;
+            if (p.x() >= b.left() && p.x() <= b.right())
+                return i;
+        }
+    }
+    return -1;
+}
+
+int PDFPageText::lineAt(const QPointF& point) const
+{
+    const QPointF pagePoint = toPage.map(point);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QPointF p = lines[size_t(i)].frame.map(pagePoint);
+        const QRectF& b = lines[size_t(i)].box;
+        if (p.x() >= b.left() && p.x() <= b.right() && p.y() >= b.top() && p.y() <= b.bottom())
             return i;
     }
     return -1;
 }
 
-int PDFPageText::lineNearest(const QPointF& p) const
+int PDFPageText::lineNearest(const QPointF& point) const
 {
+    const QPointF pagePoint = toPage.map(point);
     int best = -1;
-    bool bestLevel = false;
-    double bestDistance = std::numeric_limits<double>::max();
+    double bestAcross = std::numeric_limits<double>::max();
+    double bestAlong = bestAcross;
     for (int i = 0; i < int(lines.size()); ++i) {
+        const QPointF p = lines[size_t(i)].frame.map(pagePoint);
         const QRectF& b = lines[size_t(i)].box;
-        const double dx = gap(p.x(), b.left(), b.right());
-        const double dy = gap(p.y(), b.top(), b.bottom());
-        const bool level = dy == 0.0;
-        const double distance = level ? dx : std::hypot(dx, dy);
-        if ((level && !bestLevel) || (level == bestLevel && distance < bestDistance)) {
+        const double along = gap(p.x(), b.left(), b.right());
+        const double across = gap(p.y(), b.top(), b.bottom());
+        if (across < bestAcross || (across == bestAcross && along < bestAlong)) {
             best = i;
-            bestLevel = level;
-            bestDistance = distance;
+            bestAcross = across;
+            bestAlong = along;
         }
     }
     return best;
 }
 
-int PDFPageText::glyphNearestInLine(int line, const QPointF& p) const
+int PDFPageText::glyphNearestInLine(int line, const QPointF& point) const
 {
     const Line& l = lines[size_t(line)];
+    const QPointF p = l.frame.map(toPage.map(point));
     int best = l.start;
     double bestDistance = std::numeric_limits<double>::max();
     for (int i = l.start; i < l.end; ++i) {
@@ -166,8 +190,7 @@ QRectF PDFPage::characterBoundsAtIndex(int index) const
 
 int PDFPage::characterIndexAtPoint(const QPointF& point) const
 {
-    auto text = textLayout();
-    return text->glyphAt(text->toPage.map(point));
+    return textLayout()->glyphAt(point);
 }
 
 std::shared_ptr<PDFSelection> PDFPage::selectionForRect(const QRectF& rect) const
@@ -187,14 +210,12 @@ std::shared_ptr<PDFSelection> PDFPage::selectionForRect(const QRectF& rect) cons
 std::shared_ptr<PDFSelection> PDFPage::selectionFromPointToPoint(const QPointF& from, const QPointF& to) const
 {
     auto text = textLayout();
-    const QPointF a = text->toPage.map(from);
-    const QPointF b = text->toPage.map(to);
-    const int lineA = text->lineNearest(a);
-    const int lineB = text->lineNearest(b);
+    const int lineA = text->lineNearest(from);
+    const int lineB = text->lineNearest(to);
     if (lineA < 0 || lineB < 0)
         return std::make_shared<PDFSelection>();
-    const int i = text->glyphNearestInLine(lineA, a);
-    const int j = text->glyphNearestInLine(lineB, b);
+    const int i = text->glyphNearestInLine(lineA, from);
+    const int j = text->glyphNearestInLine(lineB, to);
     return selectionForRange(std::min(i, j), std::abs(i - j) + 1);
 }
 
@@ -210,7 +231,7 @@ std::shared_ptr<PDFSelection> PDFPage::selectionForRange(int start, int length) 
 std::shared_ptr<PDFSelection> PDFPage::selectionForWordAtPoint(const QPointF& point) const
 {
     auto text = textLayout();
-    const int index = text->glyphAt(text->toPage.map(point));
+    const int index = text->glyphAt(point);
     if (index < 0)
         return std::make_shared<PDFSelection>();
     int start = index;
@@ -227,9 +248,9 @@ std::shared_ptr<PDFSelection> PDFPage::selectionForWordAtPoint(const QPointF& po
 std::shared_ptr<PDFSelection> PDFPage::selectionForLineAtPoint(const QPointF& point) const
 {
     auto text = textLayout();
-    const QPointF p = text->toPage.map(point);
-    for (const auto& line : text->lines)
-        if (line.box.contains(p))
-            return selectionForRange(line.start, line.end - line.start);
-    return std::make_shared<PDFSelection>();
+    const int line = text->lineAt(point);
+    if (line < 0)
+        return std::make_shared<PDFSelection>();
+    const PDFPageText::Line& l = text->lines[size_t(line)];
+    return selectionForRange(l.start, l.end - l.start);
 }

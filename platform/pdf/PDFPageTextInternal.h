@@ -15,14 +15,17 @@ struct PDFPageText {
     // One entry per UTF-16 unit of `text` (both halves of a surrogate pair share one).
     struct Char {
         QRectF bounds; // user space; empty for breaks
-        QRectF box;    // MuPDF's page space (rotated as displayed, y down); empty for breaks
+        QRectF box;    // in its line's frame; empty for breaks
         int line = 0;  // the line the character belongs to; a break belongs to the line it ends
         Kind kind = Kind::Glyph;
     };
+    // A line's frame is MuPDF's page space (rotated as displayed, y down) turned so that
+    // the line runs along x: "level with a line" and "sideways" are measured there.
     struct Line {
-        int start = 0; // first character
-        int end = 0;   // one past the last character, the break excluded
-        QRectF box;    // the union of the characters' boxes in page space
+        int start = 0;     // first character
+        int end = 0;       // one past the last character, the break excluded
+        QTransform frame;  // page space -> the line's frame
+        QRectF box;        // the union of the characters' boxes in the frame
     };
 
     QString text; // lines joined by "\n"
@@ -35,13 +38,15 @@ struct PDFPageText {
 
     int size() const { return int(chars.size()); }
     bool isBreak(int index) const { return chars[size_t(index)].kind != Kind::Glyph; }
-    // The glyph whose box holds the point (page space), or -1.
-    int glyphAt(const QPointF& pagePoint) const;
-    // The line nearest to the point (page space): among the lines level with it the
-    // nearest sideways, else the nearest one; -1 without lines.
-    int lineNearest(const QPointF& pagePoint) const;
-    // The glyph of `line` nearest to the point sideways.
-    int glyphNearestInLine(int line, const QPointF& pagePoint) const;
+    // The glyph whose box holds the point (user space), or -1.
+    int glyphAt(const QPointF& point) const;
+    // The line whose box holds the point (user space), or -1.
+    int lineAt(const QPointF& point) const;
+    // The line nearest to the point (user space) across the lines' direction, the one
+    // nearest sideways among equals (lines level with the point come first); -1 without lines.
+    int lineNearest(const QPointF& point) const;
+    // The glyph of `line` nearest to the point (user space) sideways.
+    int glyphNearestInLine(int line, const QPointF& point) const;
 };
 
 // Letters, digits and combining marks make words.
