@@ -1,3 +1,4 @@
+#include "foundation/TemporaryFolder.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFView.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hvpdf");
+    TemporaryFolder::removeWhenApplicationQuits();
     const QStringList files = app.arguments().mid(1);
     if (files.isEmpty()) {
         showView(nullptr, QApplication::applicationName());
