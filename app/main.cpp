@@ -1,6 +1,6 @@
 #include "foundation/TemporaryFolder.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/pdf/PDFView.h"
+#include "pdfview/HVPDFView.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ bool unlock(const PDFDocumentRef& doc, const QString& name)
 
 void showView(const PDFDocumentRef& doc, const QString& title)
 {
-    auto* view = new PDFView;
+    auto* view = new HVPDFView;
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(title);
     const QRect screen = view->screen()->availableGeometry();
