@@ -15,9 +15,15 @@ bool isSpaceAt(const PDFPageText& text, int i)
     return kind == PDFPageText::Kind::LineBreak || (kind == PDFPageText::Kind::Glyph && text.text[i].isSpace());
 }
 
+bool isHyphen(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x00AD) || c == QChar(0x2010);
+}
+
 // The end of a match of `needle` starting at `start`, or -1. A run of white space in the
-// needle matches a run of white space and line breaks within one block of text, so that a
-// phrase broken over two lines is found.
+// needle matches a run of white space and line breaks within one block of text, and a
+// hyphen ending a line is passed over inside a word, so that phrases and words broken
+// over two lines are found.
 int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ignoreCase)
 {
     int p = start;
@@ -32,10 +38,13 @@ int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ign
                 return -1;
             continue;
         }
+        const QChar b = needle[j];
+        if (j > 0 && p + 1 < text.size() && isHyphen(text.text[p]) && text.text[p] != b
+            && text.chars[size_t(p + 1)].kind == PDFPageText::Kind::LineBreak)
+            p += 2;
         if (p >= text.size() || text.isBreak(p))
             return -1;
         const QChar a = text.text[p];
-        const QChar b = needle[j];
         if (ignoreCase ? a.toCaseFolded() != b.toCaseFolded() : a != b)
             return -1;
         ++p;
