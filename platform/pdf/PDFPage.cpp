@@ -88,6 +88,8 @@ pdf_page* PDFPage::pdf() const
 void PDFPage::markChanged()
 {
     changed_ = true;
+    if (const PDFDocumentRef doc = document())
+        doc->markChanged();
 }
 
 QRectF PDFPage::boundsForBox(PDFDisplayBox box) const
