@@ -1,3 +1,4 @@
+#include "foundation/TemporaryFolder.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("hvpdf");
+    TemporaryFolder::removeWhenApplicationQuits();
     const QStringList files = app.arguments().mid(1);
     for (const QString& file : files) {
         QString error;

@@ -85,8 +85,14 @@ public:
 
 protected:
     explicit PDFAnnotation(pdf_obj* dict); // takes a reference to `dict`
-    // A new detached dictionary of `subtype` with `bounds`.
-    static pdf_obj* newDictionary(const char* subtype, const QRectF& bounds);
+    // A new detached dictionary of `subtype` with `bounds`, not bound to any document.
+    PDFAnnotation(const char* subtype, const QRectF& bounds);
+
+    // The document the dictionary belongs to, if any (a detached annotation keeps it).
+    PDFDocumentRef document() const;
+    // Moves a dictionary that belongs to no document into `doc`, so that references to
+    // the document's objects can be stored in it; false when it belongs to another one.
+    bool bindToDocument(const PDFDocumentRef& doc);
 
     // Every setter ends here: redraws the appearance and marks the page changed.
     void didChange();
@@ -96,7 +102,14 @@ protected:
 private:
     friend class PDFPage;
     void writeAppearance(const PDFAppearance& appearance);
+    void synthesiseAppearance();
+    void replaceDictionary(pdf_obj* dict);
+    void linkPopup(); // writes /Popup and /Parent once both dictionaries have numbers
 
     pdf_obj* dict_ = nullptr;          // the annotation dictionary (resolved), kept
     std::weak_ptr<PDFPage> page_;      // set while the annotation is on a page
+    std::weak_ptr<PDFDocument> document_; // the document of the dictionary, once bound
+    // The pop-up set on this annotation; its dictionary link is written once both are
+    // in a document.
+    mutable std::shared_ptr<PDFAnnotationPopup> popup_;
 };

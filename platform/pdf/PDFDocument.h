@@ -95,7 +95,8 @@ public:
     QByteArray dataRepresentation(const PDFWriteOptions& options = {}, QString* error = nullptr);
 
     // Text search: synchronous over the whole document or one page, and asynchronous one
-    // page per event-loop turn with the signals below, cancellable between pages.
+    // page per event-loop turn with the signals below, cancellable between pages. A
+    // cancelled search (cancelFindString, or a new beginFindString) sends nothing more.
     std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
     std::vector<std::shared_ptr<PDFSelection>> findStringOnPage(const QString& text, int pageIndex, unsigned options);
     void beginFindString(const QString& text, unsigned options);

@@ -186,8 +186,6 @@ void PDFDocument::insertPageAtIndex(const PDFPageRef& page, int index)
         detachFromOtherDocument(page);
         page->rebind(shared_from_this(), copy);
         pdf_drop_obj(c, copy);
-        page->annotations_.clear();
-        page->annotationsLoaded_ = false;
         page->originalIndex_ = -1;
         page->markChanged();
     }

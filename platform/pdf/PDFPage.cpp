@@ -48,6 +48,7 @@ void PDFPage::dropLoadedPage() const
 {
     fz_drop_page(fz::ctx(), reinterpret_cast<fz_page*>(page_));
     page_ = nullptr;
+    text_.reset();
 }
 
 void PDFPage::rebind(const PDFDocumentRef& document, pdf_obj* object)
@@ -88,6 +89,7 @@ pdf_page* PDFPage::pdf() const
 void PDFPage::markChanged()
 {
     changed_ = true;
+    text_.reset();
     if (const PDFDocumentRef doc = document())
         doc->markChanged();
 }

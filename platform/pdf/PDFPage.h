@@ -11,6 +11,7 @@
 
 struct pdf_page;
 struct pdf_obj;
+struct PDFPageText;
 
 class PDFPage : public std::enable_shared_from_this<PDFPage> {
 public:
@@ -35,7 +36,8 @@ public:
     // Draws the box at `scale` pixels per point, rotated as displayed, on white.
     QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true) const;
 
-    // Text (PDFPageText.cpp).
+    // Text (PDFPageText.cpp). The selections are never null; they are empty where there
+    // is no text.
     QString string() const;                   // the page's text in reading order
     int numberOfCharacters() const;
     QRectF characterBoundsAtIndex(int index) const;
@@ -61,6 +63,9 @@ public:
 
     // Internal to the engine.
     pdf_page* pdf() const;
+    // The page's characters with their layout, made on first use and dropped when the
+    // page changes (PDFPageText.cpp).
+    std::shared_ptr<const PDFPageText> textLayout() const;
     pdf_obj* object() const { return obj_; }
 
 protected:
@@ -68,6 +73,7 @@ protected:
 
 private:
     friend class PDFDocument;
+    friend class PDFAnnotation;
     void rebind(const PDFDocumentRef& document, pdf_obj* object);
     void dropLoadedPage() const;
 
@@ -78,4 +84,5 @@ private:
     bool changed_ = false;
     mutable std::vector<PDFAnnotationRef> annotations_; // the objects handed out, by identity
     mutable bool annotationsLoaded_ = false;
+    mutable std::shared_ptr<const PDFPageText> text_;
 };

@@ -1,0 +1,96 @@
+#pragma once
+// Class operations of the utility class; never instantiated.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QMenu;
+
+class HVCUtilities {
+public:
+    HVCUtilities() = delete;
+
+    // Typed preference access, on the standard preference store: when the key holds no
+    // value, the default is stored, the store synchronized and the default answered.
+    static bool boolValueForKeyWithDefault(const QString& key, bool value);
+    static int intValueForKeyWithDefault(const QString& key, int value); // stored as a 32-bit integer
+    static qint64 integerValueForKeyWithDefault(const QString& key, qint64 value);
+    static float floatValueForKeyWithDefault(const QString& key, float value);
+    // A value of another type answers a null string and is left alone; a null default
+    // stores nothing.
+    static QString stringValueForKeyWithDefault(const QString& key, const QString& value);
+
+    // Temporary files, all in the application's temporary folder (made when missing)
+
+    // A new "Temp-<uuid>.pdf" path.
+    static QString tempPDFFile();
+    // A new "Temp-<uuid>.png" path.
+    static QString tempFile();
+    // A new "Temp-<uuid>.png" path in the temporary folder's "thumbnails" folder.
+    static QString cacheThumbFile();
+    // A new "<prefix>-<uuid>" path.
+    static QString pathForTemporaryFileWithPrefix(const QString& prefix);
+
+    // Files, paths and dates (as their HVUtilities twins)
+    static bool createFolderIfNeed(const QString& path);
+    static bool isDirectoryAtPath(const QString& path);
+    static int numberOfFilesInFolder(const QString& path);
+    static QString FileModifiedDateString(const QString& path);
+    static QString getNewPathby(const QString& path);
+    static QString formatDateValue(const QDateTime& date);
+    // Medium date and short time; null for an invalid date.
+    static QString formatDateTimeValue(const QDateTime& date);
+    // The last path component with its extension replaced.
+    static QString LastPathComponentWithNewExtention(const QString& path, const QString& extension);
+    // The text with each of : / \ ? % * | " < > replaced by "-".
+    static QString FilterFileNameString(const QString& text);
+    // The first free "<folder>/<name>_NNNNNN.<extension>" from 000001 on, claimed as an
+    // empty file; after 9,999,999 taken numbers the next one is returned unchecked.
+    static QString NewImportImagePathImageNameImageExtension(const QString& folder, const QString& name,
+                                                            const QString& extension);
+    // The resource name of the icon shown for a file of that path.
+    static QString IconNameForURLPath(const QString& path);
+    static bool isPathHaveTypeNeedExistsIfExitThenShouldBeDirectory(const QString& path, const QString& type,
+                                                                   bool needExists, bool shouldBeDirectory);
+    static bool isPathHaveTypeIsDirectory(const QString& path, const QString& type, bool isDirectory);
+    static bool isPathHaveType(const QString& path, const QString& type);
+    static bool isPathHaveTypes(const QString& path, const QStringList& types);
+
+    // System and network
+    // The primary screen's resolution in dots per inch, horizontally and vertically.
+    static QSizeF DisplayDeviceScreenDPI();
+    // The machine's model name, cached once found; "Mac" when the system names no model.
+    static QString HVAppleModelName();
+    // True for an empty URL; false for a web address; else whether its file exists.
+    static bool urlIsLocalPath(const QUrl& url);
+    // A web URL from typed text: "http://" is added when no scheme is given; schemes other
+    // than http and https give an invalid URL, and so does empty text.
+    static QUrl smartURLForString(const QString& text);
+    // The standard Base64 text of the data, "=" padded, without line breaks.
+    static QByteArray encodeBase64(const QByteArray& data);
+    // The dotted text of the IPv4 address of socket address data (a sockaddr_in); empty
+    // when the data is no IPv4 socket address.
+    static QString getStringFromAddressData(const QByteArray& address);
+
+    // Menus
+    // Unchecks every item of the menu whose text is one of the titles.
+    static void TurnOffMenusWithTitles(QMenu* menu, const QStringList& titles);
+
+    // File types by extension
+    static bool isFolderFileTypeForPath(const QString& path);
+    static bool isWordTypeForPath(const QString& path);
+    static bool isVideoTypeForPath(const QString& path);
+    static bool isAudioTypeForPath(const QString& path);
+    static bool isTxtTypeForPath(const QString& path);
+    static bool isGoogleDocTypeForPath(const QString& path);
+    static bool isZipedDocTypeForPath(const QString& path);
+    static bool isPDFTypeForPath(const QString& path);
+    static bool isURFTypeForPath(const QString& path);
+    static bool isPrintTypeForPath(const QString& path);
+    static bool isPictureTypeForPath(const QString& path);
+    static bool isZipTypeForPath(const QString& path);
+};

@@ -1,0 +1,64 @@
+#include "foundation/TemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+namespace {
+
+QMutex& mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& current()
+{
+    static QString folder;
+    return folder;
+}
+
+// mkdtemp makes the folder with a fresh random name and mode 0700 in one step, so no other
+// user can have made or linked it beforehand.
+QString makeFolder()
+{
+    QString name = QCoreApplication::applicationName();
+    if (name.isEmpty())
+        name = QStringLiteral("hvpdf");
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    QByteArray pattern = QFile::encodeName(base + QLatin1Char('/') + name + QLatin1String("-XXXXXX"));
+    if (!mkdtemp(pattern.data()))
+        return QString();
+    return QFile::decodeName(pattern);
+}
+
+} // namespace
+
+QString TemporaryFolder::path()
+{
+    QMutexLocker lock(&mutex());
+    QString& folder = current();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = makeFolder();
+    return folder;
+}
+
+void TemporaryFolder::remove()
+{
+    QMutexLocker lock(&mutex());
+    QString& folder = current();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    folder.clear();
+}
+
+void TemporaryFolder::removeWhenApplicationQuits()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { remove(); });
+}

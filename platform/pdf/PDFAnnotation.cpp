@@ -1,0 +1,468 @@
+#include "PDFAnnotation.h"
+
+#include "Fz.h"
+#include "PDFAnnotationInternal.h"
+#include "PDFAnnotationKinds.h"
+#include "PDFDocument.h"
+#include "PDFGeometryInternal.h"
+#include "PDFPage.h"
+
+namespace {
+
+// Annotation flags (/F).
+constexpr int kFlagHidden = 1 << 1;
+constexpr int kFlagPrint = 1 << 2;
+constexpr int kFlagNoView = 1 << 5;
+
+// Keys whose numbers are absolute points that belong to the annotation's bounds.
+constexpr const char* kPointKeys[] = {"L", "QuadPoints", "Vertices", "CL"};
+
+PDFAnnotation::AppearanceDrawer& installedDrawer()
+{
+    static PDFAnnotation::AppearanceDrawer drawer;
+    return drawer;
+}
+
+// A copy of a dictionary that belongs to no document, bound to `doc`. Plain C: it runs
+// inside fz::run.
+pdf_obj* copyIntoDocument(fz_context* c, pdf_document* doc, pdf_obj* obj)
+{
+    if (pdf_is_indirect(c, obj))
+        return pdf_keep_obj(c, obj);
+    if (pdf_is_dict(c, obj)) {
+        const int n = pdf_dict_len(c, obj);
+        pdf_obj* copy = pdf_new_dict(c, doc, n);
+        fz_try(c)
+        {
+            for (int i = 0; i < n; ++i)
+                pdf_dict_put_drop(c, copy, pdf_dict_get_key(c, obj, i),
+                                  copyIntoDocument(c, doc, pdf_dict_get_val(c, obj, i)));
+        }
+        fz_catch(c)
+        {
+            pdf_drop_obj(c, copy);
+            fz_rethrow(c);
+        }
+        return copy;
+    }
+    if (pdf_is_array(c, obj)) {
+        const int n = pdf_array_len(c, obj);
+        pdf_obj* copy = pdf_new_array(c, doc, n);
+        fz_try(c)
+        {
+            for (int i = 0; i < n; ++i)
+                pdf_array_push_drop(c, copy, copyIntoDocument(c, doc, pdf_array_get(c, obj, i)));
+        }
+        fz_catch(c)
+        {
+            pdf_drop_obj(c, copy);
+            fz_rethrow(c);
+        }
+        return copy;
+    }
+    return pdf_keep_obj(c, obj);
+}
+
+QVariant variantForObject(fz_context* c, pdf_obj* obj, int depth)
+{
+    if (!obj || pdf_is_null(c, obj) || depth > 16)
+        return {};
+    // Pages and other annotations are not expanded: they lead back here.
+    if (depth > 0 && pdf_is_indirect(c, obj) && pdf_is_dict(c, obj)) {
+        pdf_obj* type = pdf_dict_get(c, obj, PDF_NAME(Type));
+        if (pdf_name_eq(c, type, PDF_NAME(Page)) || pdf_name_eq(c, type, PDF_NAME(Pages))
+            || (pdf_dict_get(c, obj, PDF_NAME(Subtype)) && pdf_dict_get(c, obj, PDF_NAME(Rect))))
+            return {};
+    }
+    if (pdf_is_bool(c, obj))
+        return bool(pdf_to_bool(c, obj));
+    if (pdf_is_number(c, obj))
+        return double(pdf_to_real(c, obj));
+    if (pdf_is_name(c, obj))
+        return QString("/" + fz::str(pdf_to_name(c, obj)));
+    if (pdf_is_string(c, obj))
+        return fz::str(pdf_to_text_string(c, obj));
+    if (pdf_is_array(c, obj)) {
+        QVariantList list;
+        for (int i = 0, n = pdf_array_len(c, obj); i < n; ++i)
+            list.append(variantForObject(c, pdf_array_get(c, obj, i), depth + 1));
+        return list;
+    }
+    if (pdf_is_dict(c, obj)) {
+        QVariantMap map;
+        for (int i = 0, n = pdf_dict_len(c, obj); i < n; ++i)
+            map.insert(fz::str(pdf_to_name(c, pdf_dict_get_key(c, obj, i))),
+                       variantForObject(c, pdf_dict_get_val(c, obj, i), depth + 1));
+        return map;
+    }
+    return {};
+}
+
+} // namespace
+
+PDFAnnotation::PDFAnnotation(pdf_obj* dict) : dict_(pdf_keep_obj(fz::ctx(), dict))
+{
+}
+
+PDFAnnotation::PDFAnnotation(const char* subtype, const QRectF& bounds)
+{
+    fz_context* c = fz::ctx();
+    const fz_rect rect = fz::toFz(bounds.normalized());
+    fz::run([&] {
+        dict_ = pdf_new_dict(c, nullptr, 8);
+        pdf_dict_put(c, dict_, PDF_NAME(Type), PDF_NAME(Annot));
+        pdf_dict_put_drop(c, dict_, PDF_NAME(Subtype), pdf_new_name(c, subtype));
+        pdf_dict_put_rect(c, dict_, PDF_NAME(Rect), rect);
+        pdf_dict_put_int(c, dict_, PDF_NAME(F), kFlagPrint);
+    });
+}
+
+PDFAnnotation::~PDFAnnotation()
+{
+    pdf_drop_obj(fz::ctx(), dict_);
+}
+
+PDFAnnotationRef PDFAnnotation::create(const QString& type, const QRectF& bounds)
+{
+    if (type == "Square") return std::make_shared<PDFAnnotationSquare>(bounds);
+    if (type == "Circle") return std::make_shared<PDFAnnotationCircle>(bounds);
+    if (type == "Line") return std::make_shared<PDFAnnotationLine>(bounds);
+    if (type == "Highlight") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeHighlight);
+    if (type == "StrikeOut") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeStrikeOut);
+    if (type == "Underline") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeUnderline);
+    if (type == "Ink") return std::make_shared<PDFAnnotationInk>(bounds);
+    if (type == "FreeText") return std::make_shared<PDFAnnotationFreeText>(bounds);
+    if (type == "Text") return std::make_shared<PDFAnnotationText>(bounds);
+    if (type == "Stamp") return std::make_shared<PDFAnnotationStamp>(bounds);
+    if (type == "Link") return std::make_shared<PDFAnnotationLink>(bounds);
+    if (type == "Popup") return std::make_shared<PDFAnnotationPopup>(bounds);
+    return nullptr;
+}
+
+PDFAnnotationRef PDFAnnotation::fromObject(pdf_obj* dict)
+{
+    fz_context* c = fz::ctx();
+    if (!pdf_is_dict(c, dict))
+        return nullptr;
+    const QByteArray type = annot::nameForKey(dict, "Subtype").toLatin1();
+    if (type == "Square") return std::make_shared<PDFAnnotationSquare>(dict);
+    if (type == "Circle") return std::make_shared<PDFAnnotationCircle>(dict);
+    if (type == "Line") return std::make_shared<PDFAnnotationLine>(dict);
+    if (type == "Highlight" || type == "StrikeOut" || type == "Underline")
+        return std::make_shared<PDFAnnotationMarkup>(dict);
+    if (type == "Ink") return std::make_shared<PDFAnnotationInk>(dict);
+    if (type == "FreeText") return std::make_shared<PDFAnnotationFreeText>(dict);
+    if (type == "Text") return std::make_shared<PDFAnnotationText>(dict);
+    if (type == "Stamp") return std::make_shared<PDFAnnotationStamp>(dict);
+    if (type == "Link") return std::make_shared<PDFAnnotationLink>(dict);
+    if (type == "Popup") return std::make_shared<PDFAnnotationPopup>(dict);
+    if (type == "Widget") {
+        int kind = PDF_WIDGET_TYPE_UNKNOWN;
+        fz::attempt([&] { kind = pdf_field_type(c, dict); });
+        switch (kind) {
+        case PDF_WIDGET_TYPE_TEXT: return std::make_shared<PDFAnnotationTextWidget>(dict);
+        case PDF_WIDGET_TYPE_BUTTON:
+        case PDF_WIDGET_TYPE_CHECKBOX:
+        case PDF_WIDGET_TYPE_RADIOBUTTON: return std::make_shared<PDFAnnotationButtonWidget>(dict);
+        case PDF_WIDGET_TYPE_COMBOBOX:
+        case PDF_WIDGET_TYPE_LISTBOX: return std::make_shared<PDFAnnotationChoiceWidget>(dict);
+        default: return std::make_shared<PDFAnnotationWidget>(dict);
+        }
+    }
+    return PDFAnnotationRef(new PDFAnnotation(dict));
+}
+
+PDFDocumentRef PDFAnnotation::document() const
+{
+    if (auto page = page_.lock())
+        return page->document();
+    return document_.lock();
+}
+
+bool PDFAnnotation::bindToDocument(const PDFDocumentRef& doc)
+{
+    if (!doc)
+        return false;
+    fz_context* c = fz::ctx();
+    pdf_document* bound = pdf_get_bound_document(c, dict_);
+    if (bound == doc->pdf()) {
+        document_ = doc;
+        return true;
+    }
+    if (bound)
+        return false;
+    pdf_obj* copy = nullptr;
+    if (!fz::attempt([&] { copy = copyIntoDocument(c, doc->pdf(), dict_); }))
+        return false;
+    replaceDictionary(copy);
+    pdf_drop_obj(c, copy);
+    document_ = doc;
+    return true;
+}
+
+void PDFAnnotation::replaceDictionary(pdf_obj* dict)
+{
+    pdf_obj* old = dict_;
+    dict_ = pdf_keep_obj(fz::ctx(), dict);
+    pdf_drop_obj(fz::ctx(), old);
+}
+
+QString PDFAnnotation::type() const
+{
+    return annot::nameForKey(dict_, "Subtype");
+}
+
+QRectF PDFAnnotation::bounds() const
+{
+    fz_rect r = fz_empty_rect;
+    fz::attempt([&] { r = pdf_dict_get_rect(fz::ctx(), dict_, PDF_NAME(Rect)); });
+    return fz::toQt(r).normalized();
+}
+
+void PDFAnnotation::setBounds(const QRectF& bounds)
+{
+    const QRectF rect = bounds.normalized();
+    const QPointF delta = rect.topLeft() - this->bounds().topLeft();
+    if (!delta.isNull()) {
+        for (const char* key : kPointKeys) {
+            QVector<QPointF> points = annot::pointsForKey(dict_, key);
+            if (points.isEmpty())
+                continue;
+            for (QPointF& p : points)
+                p += delta;
+            annot::putPoints(dict_, key, points);
+        }
+        fz_context* c = fz::ctx();
+        fz::attempt([&] {
+            // Ink: an array of point arrays.
+            pdf_obj* strokes = pdf_dict_get(c, dict_, PDF_NAME(InkList));
+            for (int i = 0, n = pdf_array_len(c, strokes); i < n; ++i) {
+                pdf_obj* stroke = pdf_array_get(c, strokes, i);
+                for (int j = 0, m = pdf_array_len(c, stroke); j + 1 < m; j += 2) {
+                    const float x = pdf_array_get_real(c, stroke, j) + delta.x();
+                    const float y = pdf_array_get_real(c, stroke, j + 1) + delta.y();
+                    pdf_array_put_drop(c, stroke, j, pdf_new_real(c, x));
+                    pdf_array_put_drop(c, stroke, j + 1, pdf_new_real(c, y));
+                }
+            }
+        });
+    }
+    const fz_rect r = fz::toFz(rect);
+    fz::attempt([&] { pdf_dict_put_rect(fz::ctx(), dict_, PDF_NAME(Rect), r); });
+    didChange();
+}
+
+QString PDFAnnotation::contents() const
+{
+    return annot::stringForKey(dict_, "Contents");
+}
+
+void PDFAnnotation::setContents(const QString& contents)
+{
+    annot::putString(dict_, "Contents", contents);
+    didChange();
+}
+
+QColor PDFAnnotation::color() const
+{
+    QColor color = annot::colorForKey(dict_, "C");
+    if (color.isValid() && color.alpha() != 0) {
+        float alpha = 1;
+        fz::attempt([&] {
+            pdf_obj* ca = pdf_dict_get(fz::ctx(), dict_, PDF_NAME(CA));
+            if (pdf_is_number(fz::ctx(), ca))
+                alpha = pdf_to_real(fz::ctx(), ca);
+        });
+        color.setAlphaF(qBound(0.0f, alpha, 1.0f));
+    }
+    return color;
+}
+
+void PDFAnnotation::setColor(const QColor& color)
+{
+    annot::putColor(dict_, "C", color);
+    const double alpha = color.isValid() ? color.alphaF() : 1.0;
+    if (alpha > 0 && alpha < 1)
+        fz::attempt([&] { pdf_dict_put_real(fz::ctx(), dict_, PDF_NAME(CA), alpha); });
+    else
+        annot::removeKey(dict_, "CA");
+    didChange();
+}
+
+QDateTime PDFAnnotation::modificationDate() const
+{
+    int64_t time = -1;
+    fz::attempt([&] { time = pdf_dict_get_date(fz::ctx(), dict_, PDF_NAME(M)); });
+    return time < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(time);
+}
+
+void PDFAnnotation::setModificationDate(const QDateTime& date)
+{
+    if (!date.isValid()) {
+        annot::removeKey(dict_, "M");
+    } else {
+        const int64_t time = date.toSecsSinceEpoch();
+        fz::attempt([&] { pdf_dict_put_date(fz::ctx(), dict_, PDF_NAME(M), time); });
+    }
+    didChange();
+}
+
+QString PDFAnnotation::userName() const
+{
+    return annot::stringForKey(dict_, "T");
+}
+
+void PDFAnnotation::setUserName(const QString& name)
+{
+    annot::putString(dict_, "T", name);
+    didChange();
+}
+
+static int flags(pdf_obj* dict)
+{
+    int f = 0;
+    fz::attempt([&] { f = pdf_dict_get_int(fz::ctx(), dict, PDF_NAME(F)); });
+    return f;
+}
+
+static void putFlags(pdf_obj* dict, int f)
+{
+    fz::attempt([&] { pdf_dict_put_int(fz::ctx(), dict, PDF_NAME(F), f); });
+}
+
+bool PDFAnnotation::shouldDisplay() const
+{
+    return (flags(dict_) & (kFlagHidden | kFlagNoView)) == 0;
+}
+
+void PDFAnnotation::setShouldDisplay(bool display)
+{
+    const int f = flags(dict_);
+    putFlags(dict_, display ? f & ~(kFlagHidden | kFlagNoView) : f | kFlagHidden);
+    didChange();
+}
+
+bool PDFAnnotation::shouldPrint() const
+{
+    const int f = flags(dict_);
+    return (f & kFlagPrint) && !(f & kFlagHidden);
+}
+
+void PDFAnnotation::setShouldPrint(bool print)
+{
+    const int f = flags(dict_);
+    putFlags(dict_, print ? (f | kFlagPrint) & ~kFlagHidden : f & ~kFlagPrint);
+    didChange();
+}
+
+QVariant PDFAnnotation::valueForAnnotationKey(const QString& key) const
+{
+    const QByteArray name = (key.startsWith('/') ? key.mid(1) : key).toUtf8();
+    fz_context* c = fz::ctx();
+    pdf_obj* value = nullptr;
+    if (!fz::attempt([&] { value = pdf_dict_gets(c, dict_, name.constData()); }))
+        return {};
+    QVariant result;
+    try {
+        result = variantForObject(c, value, 0);
+    } catch (...) {
+        return {};
+    }
+    return result;
+}
+
+void PDFAnnotation::setAppearanceDrawer(AppearanceDrawer drawer)
+{
+    installedDrawer() = std::move(drawer);
+}
+
+bool PDFAnnotation::hasAppearanceStream() const
+{
+    bool has = false;
+    fz::attempt([&] {
+        pdf_obj* n = pdf_dict_get(fz::ctx(), pdf_dict_get(fz::ctx(), dict_, PDF_NAME(AP)), PDF_NAME(N));
+        has = pdf_is_stream(fz::ctx(), n) || pdf_is_dict(fz::ctx(), n);
+    });
+    return has;
+}
+
+void PDFAnnotation::didChange()
+{
+    updateAppearance();
+    if (auto page = page_.lock())
+        page->markChanged();
+}
+
+void PDFAnnotation::updateAppearance()
+{
+    // Appearance streams are objects of a document: they are written once the annotation
+    // is on a page. Links and pop-ups have none: readers draw them their own way.
+    if (page_.expired())
+        return;
+    const QString kind = type();
+    if (kind == "Link" || kind == "Popup")
+        return;
+    std::optional<PDFAppearance> appearance;
+    if (installedDrawer())
+        appearance = installedDrawer()(*this);
+    if (!appearance)
+        appearance = ownAppearance();
+    if (appearance)
+        writeAppearance(*appearance);
+    else
+        synthesiseAppearance();
+}
+
+std::shared_ptr<PDFAnnotationPopup> PDFAnnotation::popup() const
+{
+    auto page = page_.lock();
+    if (popup_ || !page)
+        return popup_;
+    fz_context* c = fz::ctx();
+    pdf_obj* dict = nullptr;
+    fz::attempt([&] { dict = pdf_dict_get(c, dict_, PDF_NAME(Popup)); });
+    if (!dict || !pdf_is_dict(c, dict))
+        return nullptr;
+    dict = pdf_resolve_indirect(c, dict);
+    for (const auto& annotation : page->annotations())
+        if (annotation->object() == dict)
+            popup_ = std::dynamic_pointer_cast<PDFAnnotationPopup>(annotation);
+    return popup_;
+}
+
+void PDFAnnotation::setPopup(const std::shared_ptr<PDFAnnotationPopup>& popup)
+{
+    const auto old = this->popup();
+    if (old == popup)
+        return;
+    if (old) {
+        annot::removeKey(old->dict_, "Parent");
+        if (auto oldPage = old->page())
+            oldPage->removeAnnotation(old);
+    }
+    annot::removeKey(dict_, "Popup");
+    popup_ = popup;
+    if (popup) {
+        if (auto page = page_.lock())
+            page->addAnnotation(popup); // links the two
+    }
+    if (auto page = page_.lock())
+        page->markChanged();
+}
+
+void PDFAnnotation::linkPopup()
+{
+    if (!popup_)
+        return;
+    fz_context* c = fz::ctx();
+    pdf_obj* popupDict = popup_->dict_;
+    fz::attempt([&] {
+        pdf_document* doc = pdf_get_bound_document(c, dict_);
+        const int num = pdf_obj_parent_num(c, dict_);
+        const int popupNum = pdf_obj_parent_num(c, popupDict);
+        if (doc && doc == pdf_get_bound_document(c, popupDict) && num > 0 && popupNum > 0) {
+            pdf_dict_put_drop(c, dict_, PDF_NAME(Popup), pdf_new_indirect(c, doc, popupNum, 0));
+            pdf_dict_put_drop(c, popupDict, PDF_NAME(Parent), pdf_new_indirect(c, doc, num, 0));
+        }
+    });
+}

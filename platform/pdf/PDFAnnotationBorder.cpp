@@ -1,0 +1,114 @@
+// An annotation's border: written as a border style dictionary (/BS); read from it, or
+// from the older /Border array of files that have no /BS.
+
+#include "PDFAnnotation.h"
+
+#include "Fz.h"
+#include "PDFAnnotationInternal.h"
+
+namespace {
+
+struct StyleName {
+    PDFBorderStyle style;
+    const char* name;
+};
+
+constexpr StyleName kStyles[] = {
+    {kPDFBorderStyleSolid, "S"},   {kPDFBorderStyleDashed, "D"},    {kPDFBorderStyleBeveled, "B"},
+    {kPDFBorderStyleInset, "I"},   {kPDFBorderStyleUnderline, "U"},
+};
+
+QVector<double> numbers(fz_context* c, pdf_obj* array)
+{
+    QVector<double> values;
+    for (int i = 0, n = pdf_array_len(c, array); i < n; ++i)
+        values.append(pdf_array_get_real(c, array, i));
+    return values;
+}
+
+} // namespace
+
+std::optional<PDFBorder> PDFAnnotation::border() const
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* bs = nullptr;
+    pdf_obj* array = nullptr;
+    fz::attempt([&] {
+        bs = pdf_dict_get(c, dict_, PDF_NAME(BS));
+        array = pdf_dict_get(c, dict_, PDF_NAME(Border));
+    });
+    PDFBorder border;
+    if (pdf_is_dict(c, bs)) {
+        fz::attempt([&] {
+            pdf_obj* width = pdf_dict_get(c, bs, PDF_NAME(W));
+            if (pdf_is_number(c, width))
+                border.setLineWidth(pdf_to_real(c, width));
+        });
+        const QString style = annot::nameForKey(bs, "S");
+        for (const auto& entry : kStyles)
+            if (style == entry.name)
+                border.setStyle(entry.style);
+        QVector<double> dash;
+        fz::attempt([&] { dash = numbers(c, pdf_dict_get(c, bs, PDF_NAME(D))); });
+        border.setDashPattern(dash);
+        return border;
+    }
+    // [horizontal-radius vertical-radius width [dash]]; a zero width is no border.
+    if (!pdf_is_array(c, array))
+        return std::nullopt;
+    double width = 1;
+    QVector<double> dash;
+    fz::attempt([&] {
+        width = pdf_array_get_real(c, array, 2);
+        dash = numbers(c, pdf_array_get(c, array, 3));
+    });
+    if (width <= 0)
+        return std::nullopt;
+    border.setLineWidth(width);
+    if (!dash.isEmpty()) {
+        border.setStyle(kPDFBorderStyleDashed);
+        border.setDashPattern(dash);
+    }
+    return border;
+}
+
+void PDFAnnotation::setBorder(const std::optional<PDFBorder>& border)
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* dict = dict_;
+    if (!border) {
+        // No /BS, and a zero-width /Border so that readers draw no default border.
+        fz::attempt([&] {
+            pdf_dict_del(c, dict, PDF_NAME(BS));
+            pdf_obj* array = annot::newArrayLike(c, dict, 3);
+            pdf_dict_put_drop(c, dict, PDF_NAME(Border), array);
+            pdf_array_push_int(c, array, 0);
+            pdf_array_push_int(c, array, 0);
+            pdf_array_push_int(c, array, 0);
+        });
+        didChange();
+        return;
+    }
+    const char* style = "S";
+    for (const auto& entry : kStyles)
+        if (border->style() == entry.style)
+            style = entry.name;
+    const double width = qMax(0.0, border->lineWidth());
+    const QVector<double> dash = border->dashPattern();
+    const int count = int(dash.size());
+    const double* lengths = dash.constData();
+    fz::attempt([&] {
+        pdf_dict_del(c, dict, PDF_NAME(Border));
+        pdf_obj* bs = annot::newDictLike(c, dict, 4);
+        pdf_dict_put_drop(c, dict, PDF_NAME(BS), bs);
+        pdf_dict_put(c, bs, PDF_NAME(Type), PDF_NAME(Border));
+        pdf_dict_put_real(c, bs, PDF_NAME(W), width);
+        pdf_dict_put_drop(c, bs, PDF_NAME(S), pdf_new_name(c, style));
+        if (count > 0) {
+            pdf_obj* array = pdf_dict_put_array(c, bs, PDF_NAME(D), count);
+            for (int i = 0; i < count; ++i)
+                pdf_array_push_real(c, array, lengths[i]);
+        }
+    });
+    didChange();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Internal to platform/pdf: reading and writing the values of annotation dictionaries.
+// Annotation dictionaries hold user-space coordinates, so no page transform is needed.
+// Each helper runs its MuPDF calls under fz::attempt; a failure leaves the value unset.
+
+#include "Fz.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+namespace annot {
+
+// A colour array: none (invalid) when absent, transparent when empty, gray, RGB or CMYK.
+QColor colorForKey(pdf_obj* dict, const char* key);
+// Writes an opaque RGB array; an invalid colour removes the key, a fully transparent one
+// writes the empty array (the format's "no colour").
+void putColor(pdf_obj* dict, const char* key, const QColor& color);
+
+QString stringForKey(pdf_obj* dict, const char* key);
+void putString(pdf_obj* dict, const char* key, const QString& value); // empty removes
+QString nameForKey(pdf_obj* dict, const char* key);                  // without the slash
+void putName(pdf_obj* dict, const char* key, const QByteArray& name);
+void removeKey(pdf_obj* dict, const char* key);
+
+// Flat number arrays read as point lists (x y x y ...); absent gives an empty list.
+QVector<QPointF> pointsForKey(pdf_obj* dict, const char* key);
+void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points);
+
+// A new dictionary (or array) bound to the same document as `owner` (none while the
+// owner is detached from every document). The caller drops it.
+pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity);
+pdf_obj* newArrayLike(fz_context* c, pdf_obj* owner, int capacity);
+
+} // namespace annot

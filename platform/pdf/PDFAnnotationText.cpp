@@ -1,0 +1,184 @@
+// Notes, free text and pop-ups.
+
+#include "PDFAnnotationKinds.h"
+
+#include "PDFAnnotationInternal.h"
+#include "PDFPage.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char* kIconNames[] = {"Comment", "Key", "Note", "Help", "NewParagraph", "Paragraph", "Insert"};
+
+// The default appearance string (/DA) of free text: a font resource name, a size and a
+// text colour. MuPDF draws with its base-14 fonts, named as forms name them.
+struct DefaultAppearance {
+    QByteArray font = "Helv";
+    float size = 12;
+    int components = 0; // 0: no colour given
+    float color[4] = {0, 0, 0, 0};
+};
+
+DefaultAppearance readDefaultAppearance(pdf_obj* dict)
+{
+    DefaultAppearance da;
+    const QByteArray text = annot::stringForKey(dict, "DA").toLatin1();
+    if (text.isEmpty())
+        return da;
+    const char* font = nullptr;
+    fz::attempt([&] { pdf_parse_default_appearance(fz::ctx(), text.constData(), &font, &da.size, &da.components, da.color); });
+    if (font)
+        da.font = font;
+    return da;
+}
+
+void writeDefaultAppearance(pdf_obj* dict, const DefaultAppearance& da)
+{
+    char buffer[256] = {0};
+    const float black[1] = {0};
+    fz::attempt([&] {
+        pdf_print_default_appearance(fz::ctx(), buffer, sizeof buffer, da.font.constData(), da.size,
+                                     da.components ? da.components : 1, da.components ? da.color : black);
+    });
+    annot::putString(dict, "DA", QString::fromLatin1(buffer));
+}
+
+QByteArray resourceNameForFamily(const QString& family)
+{
+    const QString f = family.toLower();
+    if (f.contains("times") || (f.contains("serif") && !f.contains("sans")))
+        return "TiRo";
+    if (f.contains("courier") || f.contains("mono"))
+        return "Cour";
+    return "Helv";
+}
+
+QString familyForResourceName(const QByteArray& name)
+{
+    if (name == "TiRo")
+        return "Times";
+    if (name == "Cour")
+        return "Courier";
+    return "Helvetica";
+}
+
+// The family kept in the default style string (/DS): "font: 12pt "Family"".
+QString familyInStyle(const QString& style)
+{
+    static const QRegularExpression font(QStringLiteral("font:\\s*[0-9.]+pt\\s*\"([^\"]*)\""));
+    const auto match = font.match(style);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+PDFAnnotationText::PDFAnnotationText(const QRectF& bounds) : PDFAnnotation("Text", bounds) {}
+
+PDFTextAnnotationIconType PDFAnnotationText::iconType() const
+{
+    const QString name = annot::nameForKey(object(), "Name");
+    for (int i = 0; i < int(std::size(kIconNames)); ++i)
+        if (name == kIconNames[i])
+            return PDFTextAnnotationIconType(i);
+    return kPDFTextAnnotationIconNote; // the format's default icon
+}
+
+void PDFAnnotationText::setIconType(PDFTextAnnotationIconType type)
+{
+    annot::putName(object(), "Name", kIconNames[type >= 0 && type < int(std::size(kIconNames)) ? type : 2]);
+    didChange();
+}
+
+PDFAnnotationFreeText::PDFAnnotationFreeText(const QRectF& bounds) : PDFAnnotation("FreeText", bounds)
+{
+    writeDefaultAppearance(object(), DefaultAppearance());
+}
+
+QFont PDFAnnotationFreeText::font() const
+{
+    const DefaultAppearance da = readDefaultAppearance(object());
+    QString family = familyInStyle(annot::stringForKey(object(), "DS"));
+    if (family.isEmpty())
+        family = familyForResourceName(da.font);
+    QFont font(family);
+    font.setPointSizeF(da.size > 0 ? da.size : 12);
+    return font;
+}
+
+void PDFAnnotationFreeText::setFont(const QFont& font)
+{
+    DefaultAppearance da = readDefaultAppearance(object());
+    da.font = resourceNameForFamily(font.family());
+    da.size = font.pointSizeF() > 0 ? float(font.pointSizeF()) : 12;
+    writeDefaultAppearance(object(), da);
+    annot::putString(object(), "DS", QStringLiteral("font: %1pt \"%2\"").arg(double(da.size)).arg(font.family()));
+    didChange();
+}
+
+QColor PDFAnnotationFreeText::fontColor() const
+{
+    const DefaultAppearance da = readDefaultAppearance(object());
+    auto unit = [](float x) { return qBound(0.0, double(x), 1.0); };
+    switch (da.components) {
+    case 1: return QColor::fromRgbF(unit(da.color[0]), unit(da.color[0]), unit(da.color[0]));
+    case 3: return QColor::fromRgbF(unit(da.color[0]), unit(da.color[1]), unit(da.color[2]));
+    case 4: return QColor::fromCmykF(unit(da.color[0]), unit(da.color[1]), unit(da.color[2]), unit(da.color[3])).toRgb();
+    default: return {};
+    }
+}
+
+void PDFAnnotationFreeText::setFontColor(const QColor& color)
+{
+    DefaultAppearance da = readDefaultAppearance(object());
+    const QColor rgb = color.isValid() ? color.toRgb() : QColor(Qt::black);
+    da.components = 3;
+    da.color[0] = float(rgb.redF());
+    da.color[1] = float(rgb.greenF());
+    da.color[2] = float(rgb.blueF());
+    writeDefaultAppearance(object(), da);
+    didChange();
+}
+
+Qt::Alignment PDFAnnotationFreeText::alignment() const
+{
+    int q = 0;
+    fz::attempt([&] { q = pdf_dict_get_int(fz::ctx(), object(), PDF_NAME(Q)); });
+    return q == 1 ? Qt::AlignHCenter : q == 2 ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+void PDFAnnotationFreeText::setAlignment(Qt::Alignment alignment)
+{
+    const int q = alignment & Qt::AlignHCenter ? 1 : alignment & Qt::AlignRight ? 2 : 0;
+    fz::attempt([&] { pdf_dict_put_int(fz::ctx(), object(), PDF_NAME(Q), q); });
+    didChange();
+}
+
+PDFAnnotationPopup::PDFAnnotationPopup(const QRectF& bounds) : PDFAnnotation("Popup", bounds) {}
+
+PDFAnnotationRef PDFAnnotationPopup::parent() const
+{
+    const auto page = this->page();
+    fz_context* c = fz::ctx();
+    pdf_obj* parent = nullptr;
+    fz::attempt([&] { parent = pdf_resolve_indirect(c, pdf_dict_get(c, object(), PDF_NAME(Parent))); });
+    if (!page || !parent)
+        return nullptr;
+    for (const auto& annotation : page->annotations())
+        if (annotation->object() == parent)
+            return annotation;
+    return nullptr;
+}
+
+bool PDFAnnotationPopup::isOpen() const
+{
+    bool open = false;
+    fz::attempt([&] { open = pdf_dict_get_bool(fz::ctx(), object(), PDF_NAME(Open)); });
+    return open;
+}
+
+void PDFAnnotationPopup::setIsOpen(bool open)
+{
+    fz::attempt([&] { pdf_dict_put_bool(fz::ctx(), object(), PDF_NAME(Open), open); });
+    didChange();
+}

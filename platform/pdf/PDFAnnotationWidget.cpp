@@ -1,0 +1,105 @@
+// Form field widgets read from files. Values are set through MuPDF's form support, which
+// also redraws the field's appearance.
+
+#include "PDFAnnotationKinds.h"
+
+#include "Fz.h"
+
+#include "PDFPage.h"
+
+#include <cstring>
+
+namespace {
+
+// The MuPDF widget of `dict` on its loaded page, or null.
+pdf_annot* widgetFor(const PDFAnnotation& annotation)
+{
+    const auto page = annotation.page();
+    pdf_page* loaded = page ? page->pdf() : nullptr;
+    if (!loaded)
+        return nullptr;
+    fz_context* c = fz::ctx();
+    pdf_annot* found = nullptr;
+    fz::attempt([&] {
+        for (pdf_annot* w = pdf_first_widget(c, loaded); w && !found; w = pdf_next_widget(c, w))
+            if (pdf_annot_obj(c, w) == annotation.object())
+                found = w;
+    });
+    return found;
+}
+
+QString fieldValue(pdf_obj* dict)
+{
+    const char* value = nullptr;
+    fz::attempt([&] { value = pdf_field_value(fz::ctx(), dict); });
+    return fz::str(value);
+}
+
+} // namespace
+
+QString PDFAnnotationWidget::fieldName() const
+{
+    fz_context* c = fz::ctx();
+    char* name = nullptr;
+    fz::attempt([&] { name = pdf_field_name(c, object()); });
+    const QString result = fz::str(name);
+    fz_free(c, name);
+    return result;
+}
+
+QString PDFAnnotationTextWidget::stringValue() const
+{
+    return fieldValue(object());
+}
+
+void PDFAnnotationTextWidget::setStringValue(const QString& value)
+{
+    pdf_annot* widget = widgetFor(*this);
+    const QByteArray utf8 = value.toUtf8();
+    if (widget)
+        fz::attempt([&] {
+            pdf_set_text_field_value(fz::ctx(), widget, utf8.constData());
+            pdf_update_annot(fz::ctx(), widget);
+        });
+    if (auto page = this->page())
+        page->markChanged();
+}
+
+int PDFAnnotationButtonWidget::state() const
+{
+    const char* state = nullptr;
+    fz::attempt([&] { state = pdf_to_name(fz::ctx(), pdf_dict_get(fz::ctx(), object(), PDF_NAME(AS))); });
+    return state && *state && strcmp(state, "Off") != 0 ? 1 : 0;
+}
+
+void PDFAnnotationButtonWidget::setState(int state)
+{
+    if ((state != 0) == (this->state() != 0))
+        return;
+    pdf_annot* widget = widgetFor(*this);
+    if (widget)
+        fz::attempt([&] {
+            pdf_toggle_widget(fz::ctx(), widget);
+            pdf_update_annot(fz::ctx(), widget);
+        });
+    if (auto page = this->page())
+        page->markChanged();
+}
+
+QString PDFAnnotationChoiceWidget::stringValue() const
+{
+    return fieldValue(object());
+}
+
+void PDFAnnotationChoiceWidget::setStringValue(const QString& value)
+{
+    pdf_annot* widget = widgetFor(*this);
+    const QByteArray utf8 = value.toUtf8();
+    if (widget)
+        fz::attempt([&] {
+            pdf_set_choice_field_value(fz::ctx(), widget, utf8.constData());
+            pdf_update_annot(fz::ctx(), widget);
+        });
+    if (auto page = this->page())
+        page->markChanged();
+}

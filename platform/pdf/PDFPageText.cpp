@@ -1,0 +1,254 @@
+#include "PDFPage.h"
+
+#include "Fz.h"
+#include "PDFGeometryInternal.h"
+#include "PDFPageTextInternal.h"
+#include "PDFSelection.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Distance from `v` to the interval [lo, hi]; 0 inside.
+double gap(double v, double lo, double hi)
+{
+    return v < lo ? lo - v : v > hi ? v - hi : 0.0;
+}
+
+// The ranges of the set entries of `selected`.
+std::vector<PDFTextRange> rangesOf(const std::vector<bool>& selected)
+{
+    std::vector<PDFTextRange> ranges;
+    for (int i = 0; i < int(selected.size()); ++i) {
+        if (!selected[size_t(i)])
+            continue;
+        if (!ranges.empty() && ranges.back().end() == i)
+            ++ranges.back().length;
+        else
+            ranges.push_back({i, 1});
+    }
+    return ranges;
+}
+
+} // namespace
+
+PDFPageText PDFPageText::read(pdf_page* page)
+{
+    PDFPageText result;
+    if (!page)
+        return result;
+    fz_context* c = fz::ctx();
+    fz_stext_page* stext = nullptr;
+    fz_device* dev = nullptr;
+    fz_matrix ctm = fz_identity;
+    // Only the page's own content: annotation text is not part of the page's text, and
+    // adding an annotation must not move the page's character indices.
+    const bool ok = fz::attempt([&] {
+        fz_page* p = reinterpret_cast<fz_page*>(page);
+        pdf_page_transform(c, page, nullptr, &ctm);
+        fz_stext_options options = {};
+        options.flags = FZ_STEXT_MEDIABOX_CLIP;
+        stext = fz_new_stext_page(c, fz_bound_page(c, p));
+        dev = fz_new_stext_device(c, stext, &options);
+        fz_run_page_contents(c, p, dev, fz_identity, nullptr);
+        fz_close_device(c, dev);
+    });
+    fz_drop_device(c, dev);
+    result.toPage = fz::toQt(ctm);
+    const QTransform toUser = result.toPage.inverted();
+
+    int blockIndex = -1;
+    int lastBlock = -1;
+    for (fz_stext_block* block = ok ? stext->first_block : nullptr; block; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        ++blockIndex;
+        for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+            if (!line->first_char)
+                continue;
+            if (!result.lines.empty()) {
+                const Kind kind = lastBlock == blockIndex ? Kind::LineBreak : Kind::BlockBreak;
+                result.text.append(QLatin1Char('\n'));
+                result.chars.push_back({QRectF(), QRectF(), int(result.lines.size()) - 1, kind});
+            }
+            lastBlock = blockIndex;
+            Line l;
+            l.start = result.size();
+            l.frame = QTransform(line->dir.x, -line->dir.y, line->dir.y, line->dir.x, 0, 0);
+            const int lineIndex = int(result.lines.size());
+            for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+                const QPolygonF quad({QPointF(ch->quad.ul.x, ch->quad.ul.y), QPointF(ch->quad.ur.x, ch->quad.ur.y),
+                                      QPointF(ch->quad.lr.x, ch->quad.lr.y), QPointF(ch->quad.ll.x, ch->quad.ll.y)});
+                const QRectF bounds = toUser.map(quad).boundingRect();
+                const QRectF box = l.frame.map(quad).boundingRect();
+                const char32_t code = char32_t(ch->c);
+                const QString s = QString::fromUcs4(&code, 1);
+                result.text.append(s);
+                for (int k = 0; k < s.size(); ++k)
+                    result.chars.push_back({bounds, box, lineIndex, Kind::Glyph});
+                l.box = l.box.isNull() ? box : l.box.united(box);
+            }
+            l.end = result.size();
+            result.lines.push_back(l);
+        }
+    }
+    fz_drop_stext_page(c, stext);
+    return result;
+}
+
+int PDFPageText::glyphAt(const QPointF& point) const
+{
+    const int line = lineAt(point);
+    if (line < 0)
+        return -1;
+    const Line& l = lines[size_t(line)];
+    const QPointF p = l.frame.map(toPage.map(point));
+    for (int i = l.start; i < l.end; ++i) {
+        const QRectF& b = chars[size_t(i)].box;
+        if (p.x() >= b.left() && p.x() <= b.right())
+            return i;
+    }
+    return -1;
+}
+
+int PDFPageText::lineAt(const QPointF& point) const
+{
+    const QPointF pagePoint = toPage.map(point);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QPointF p = lines[size_t(i)].frame.map(pagePoint);
+        const QRectF& b = lines[size_t(i)].box;
+        if (p.x() >= b.left() && p.x() <= b.right() && p.y() >= b.top() && p.y() <= b.bottom())
+            return i;
+    }
+    return -1;
+}
+
+int PDFPageText::lineNearest(const QPointF& point) const
+{
+    const QPointF pagePoint = toPage.map(point);
+    int best = -1;
+    double bestAcross = std::numeric_limits<double>::max();
+    double bestAlong = bestAcross;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QPointF p = lines[size_t(i)].frame.map(pagePoint);
+        const QRectF& b = lines[size_t(i)].box;
+        const double along = gap(p.x(), b.left(), b.right());
+        const double across = gap(p.y(), b.top(), b.bottom());
+        if (across < bestAcross || (across == bestAcross && along < bestAlong)) {
+            best = i;
+            bestAcross = across;
+            bestAlong = along;
+        }
+    }
+    return best;
+}
+
+int PDFPageText::glyphNearestInLine(int line, const QPointF& point) const
+{
+    const Line& l = lines[size_t(line)];
+    const QPointF p = l.frame.map(toPage.map(point));
+    int best = l.start;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int i = l.start; i < l.end; ++i) {
+        const QRectF& b = chars[size_t(i)].box;
+        const double distance = gap(p.x(), b.left(), b.right());
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<const PDFPageText> PDFPage::textLayout() const
+{
+    if (!text_)
+        text_ = std::make_shared<const PDFPageText>(PDFPageText::read(pdf()));
+    return text_;
+}
+
+QString PDFPage::string() const
+{
+    return textLayout()->text;
+}
+
+int PDFPage::numberOfCharacters() const
+{
+    return textLayout()->size();
+}
+
+QRectF PDFPage::characterBoundsAtIndex(int index) const
+{
+    auto text = textLayout();
+    return index >= 0 && index < text->size() ? text->chars[size_t(index)].bounds : QRectF();
+}
+
+int PDFPage::characterIndexAtPoint(const QPointF& point) const
+{
+    return textLayout()->glyphAt(point);
+}
+
+std::shared_ptr<PDFSelection> PDFPage::selectionForRect(const QRectF& rect) const
+{
+    auto text = textLayout();
+    const QRectF r = rect.normalized();
+    std::vector<bool> selected(size_t(text->size()), false);
+    for (int i = 0; i < text->size(); ++i)
+        selected[size_t(i)] = !text->isBreak(i) && r.contains(text->chars[size_t(i)].bounds.center());
+    // A break goes with the selection when the characters on both of its sides do.
+    for (int i = 1; i + 1 < text->size(); ++i)
+        if (text->isBreak(i) && selected[size_t(i - 1)] && selected[size_t(i + 1)])
+            selected[size_t(i)] = true;
+    return std::make_shared<PDFSelection>(std::const_pointer_cast<PDFPage>(shared_from_this()), rangesOf(selected));
+}
+
+std::shared_ptr<PDFSelection> PDFPage::selectionFromPointToPoint(const QPointF& from, const QPointF& to) const
+{
+    auto text = textLayout();
+    const int lineA = text->lineNearest(from);
+    const int lineB = text->lineNearest(to);
+    if (lineA < 0 || lineB < 0)
+        return std::make_shared<PDFSelection>();
+    const int i = text->glyphNearestInLine(lineA, from);
+    const int j = text->glyphNearestInLine(lineB, to);
+    return selectionForRange(std::min(i, j), std::abs(i - j) + 1);
+}
+
+std::shared_ptr<PDFSelection> PDFPage::selectionForRange(int start, int length) const
+{
+    const int size = textLayout()->size();
+    const int from = std::clamp(start, 0, size);
+    const int to = std::clamp(start + std::max(length, 0), from, size);
+    return std::make_shared<PDFSelection>(std::const_pointer_cast<PDFPage>(shared_from_this()),
+                                          PDFTextRange{from, to - from});
+}
+
+std::shared_ptr<PDFSelection> PDFPage::selectionForWordAtPoint(const QPointF& point) const
+{
+    auto text = textLayout();
+    const int index = text->glyphAt(point);
+    if (index < 0)
+        return std::make_shared<PDFSelection>();
+    int start = index;
+    int end = index + 1;
+    if (isWordCharacter(text->text[index])) {
+        while (start > 0 && !text->isBreak(start - 1) && isWordCharacter(text->text[start - 1]))
+            --start;
+        while (end < text->size() && !text->isBreak(end) && isWordCharacter(text->text[end]))
+            ++end;
+    }
+    return selectionForRange(start, end - start);
+}
+
+std::shared_ptr<PDFSelection> PDFPage::selectionForLineAtPoint(const QPointF& point) const
+{
+    auto text = textLayout();
+    const int line = text->lineAt(point);
+    if (line < 0)
+        return std::make_shared<PDFSelection>();
+    const PDFPageText::Line& l = text->lines[size_t(line)];
+    return selectionForRange(l.start, l.end - l.start);
+}

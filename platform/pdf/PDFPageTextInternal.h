@@ -1,0 +1,56 @@
+#pragma once
+// Internal to platform/pdf: a page's characters in reading order with their bounds, the
+// model behind PDFPage's text functions, PDFSelection and the find operations.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <vector>
+
+struct pdf_page;
+
+struct PDFPageText {
+    enum class Kind { Glyph, LineBreak, BlockBreak };
+    // One entry per UTF-16 unit of `text` (both halves of a surrogate pair share one).
+    struct Char {
+        QRectF bounds; // user space; empty for breaks
+        QRectF box;    // in its line's frame; empty for breaks
+        int line = 0;  // the line the character belongs to; a break belongs to the line it ends
+        Kind kind = Kind::Glyph;
+    };
+    // A line's frame is MuPDF's page space (rotated as displayed, y down) turned so that
+    // the line runs along x: "level with a line" and "sideways" are measured there.
+    struct Line {
+        int start = 0;     // first character
+        int end = 0;       // one past the last character, the break excluded
+        QTransform frame;  // page space -> the line's frame
+        QRectF box;        // the union of the characters' boxes in the frame
+    };
+
+    QString text; // lines joined by "\n"
+    std::vector<Char> chars;
+    std::vector<Line> lines;
+    QTransform toPage; // user space -> MuPDF's page space
+
+    // Reads the page's content stream text; an empty text when there is no page.
+    static PDFPageText read(pdf_page* page);
+
+    int size() const { return int(chars.size()); }
+    bool isBreak(int index) const { return chars[size_t(index)].kind != Kind::Glyph; }
+    // The glyph whose box holds the point (user space), or -1.
+    int glyphAt(const QPointF& point) const;
+    // The line whose box holds the point (user space), or -1.
+    int lineAt(const QPointF& point) const;
+    // The line nearest to the point (user space) across the lines' direction, the one
+    // nearest sideways among equals (lines level with the point come first); -1 without lines.
+    int lineNearest(const QPointF& point) const;
+    // The glyph of `line` nearest to the point (user space) sideways.
+    int glyphNearestInLine(int line, const QPointF& point) const;
+};
+
+// Letters, digits and combining marks make words.
+inline bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
