@@ -99,6 +99,10 @@ public:
     // cancelled search (cancelFindString, or a new beginFindString) sends nothing more.
     std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
     std::vector<std::shared_ptr<PDFSelection>> findStringOnPage(const QString& text, int pageIndex, unsigned options);
+    // The first match after `selection` (before it, searching backwards), from the start
+    // (end) of the document when there is no selection; null when there is none, no wrapping.
+    std::shared_ptr<PDFSelection> findStringFromSelection(const QString& text, const std::shared_ptr<PDFSelection>& selection,
+                                                          unsigned options);
     void beginFindString(const QString& text, unsigned options);
     void cancelFindString();
     bool isFinding() const;

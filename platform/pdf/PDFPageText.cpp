@@ -101,15 +101,17 @@ PDFPageText PDFPageText::read(pdf_page* page)
 
 int PDFPageText::glyphAt(const QPointF& point) const
 {
-    const int line = lineAt(point);
-    if (line < 0)
-        return -1;
-    const Line& l = lines[size_t(line)];
-    const QPointF p = l.frame.map(toPage.map(point));
-    for (int i = l.start; i < l.end; ++i) {
-        const QRectF& b = chars[size_t(i)].box;
-        if (p.x() >= b.left() && p.x() <= b.right())
-            return i;
+    // Lines may overlap a little: look through every line holding the point.
+    const QPointF pagePoint = toPage.map(point);
+    for (const Line& l : lines) {
+        const QPointF p = l.frame.map(pagePoint);
+        if (p.y() < l.box.top() || p.y() > l.box.bottom())
+            continue;
+        for (int i = l.start; i < l.end; ++i) {
+            const QRectF& b = chars[size_t(i)].box;
+            if (p.x() >= b.left() && p.x() <= b.right())
+                return i;
+        }
     }
     return -1;
 }

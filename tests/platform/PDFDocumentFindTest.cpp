@@ -5,17 +5,18 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 // Page 0: "The cat sat on the mat\nConcatenate CAT".
 // Page 1: "a black\ncat here\nblack\ncat"; the last two lines stand far apart, each its own block.
-// Page 2: "nothing".
+// Page 2: "nothing exam-\nple".
 PDFDocumentRef findFixture()
 {
     const QStringList spaced = {"a black", "cat here", "", "", "", "black", "", "", "", "", "", "", "cat"};
     PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages(
-        {{{612, 792}, 0, {"The cat sat on the mat", "Concatenate CAT"}}, {{612, 792}, 0, spaced}, {{612, 792}, 0, {"nothing"}}}));
+        {{{612, 792}, 0, {"The cat sat on the mat", "Concatenate CAT"}}, {{612, 792}, 0, spaced}, {{612, 792}, 0, {"nothing exam-", "ple"}}}));
     EXPECT_TRUE(doc);
     return doc;
 }
@@ -83,6 +84,8 @@ TEST(DocumentFind, MatchesByOptions)
         {"black   cat", 0, {{1, 2, 9}}},
         {"mat Concat", ci, {{0, 19, 10}}},
         {"t sat", ww, {}},
+        {"example", ww, {{2, 8, 9}}}, // hyphenated at the line's end
+        {"exam-", 0, {{2, 8, 5}}},
         {"dog", ci, {}},
         {"", 0, {}},
     };
@@ -99,6 +102,37 @@ TEST(DocumentFind, MatchesByOptions)
     EXPECT_EQ(across[0]->lineBoundsForPage(doc->page(1)).size(), 2u);
     EXPECT_EQ(doc->findStringOnPage("cat", 0, 0).size(), 2u);
     EXPECT_TRUE(doc->findStringOnPage("cat", 3, 0).empty());
+}
+
+TEST(DocumentFind, NextMatchFromASelection)
+{
+    PDFDocumentRef doc = findFixture();
+    const unsigned back = PDFFindBackwards;
+    auto at = [&](int page, int location, int length) {
+        return std::make_shared<PDFSelection>(doc->page(page), PDFTextRange{location, length});
+    };
+    const struct {
+        PDFSelectionRef from;
+        unsigned options;
+        std::optional<Match> next;
+    } cases[] = {
+        {nullptr, 0, Match{0, 4, 3}},
+        {nullptr, back, Match{1, 23, 3}},
+        {at(0, 4, 3), 0, Match{0, 26, 3}},
+        {at(0, 4, 2), 0, Match{0, 26, 3}}, // overlapping the selection: not a match after it
+        {at(0, 26, 3), 0, Match{1, 8, 3}}, // on to the next page
+        {at(0, 26, 3), back, Match{0, 4, 3}},
+        {at(1, 8, 3), back, Match{0, 26, 3}},
+        {at(1, 23, 3), 0, std::nullopt},   // no wrapping
+        {at(0, 4, 3), back, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const PDFSelectionRef found = doc->findStringFromSelection("cat", c.from, c.options);
+        ASSERT_EQ(found != nullptr, c.next.has_value());
+        if (found) {
+            EXPECT_EQ(matchOf(*found), *c.next);
+        }
+    }
 }
 
 TEST(DocumentFind, AsynchronousSignalsInOrder)
