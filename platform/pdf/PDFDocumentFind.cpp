@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -146,6 +147,34 @@ std::vector<PDFSelectionRef> PDFDocument::findString(const QString& text, unsign
             result.push_back(std::move(match));
     }
     return result;
+}
+
+PDFSelectionRef PDFDocument::findStringFromSelection(const QString& text, const PDFSelectionRef& selection,
+                                                     unsigned options)
+{
+    const bool backwards = options & PDFFindBackwards;
+    // Where the search starts: the selection's end (start), else the document's start (end).
+    int anchorPage = backwards ? pageCount() - 1 : 0;
+    int anchor = backwards ? std::numeric_limits<int>::max() : 0;
+    const auto pages = selection ? selection->pages() : std::vector<PDFPageRef>();
+    const PDFPageRef page = pages.empty() ? nullptr : backwards ? pages.front() : pages.back();
+    if (page && page->document().get() == this) {
+        anchorPage = page->pageIndex();
+        anchor = backwards ? selection->rangeAtIndexOnPage(0, page).location
+                           : selection->rangeAtIndexOnPage(selection->numberOfTextRangesOnPage(page) - 1, page).end();
+    }
+    for (int index = anchorPage; index >= 0 && index < pageCount(); index += backwards ? -1 : 1) {
+        const PDFPageRef p = this->page(index);
+        if (!p)
+            continue;
+        auto matches = matchesOnPage(*p->textLayout(), text, options);
+        if (backwards)
+            std::reverse(matches.begin(), matches.end());
+        for (const auto& m : matches)
+            if (index != anchorPage || (backwards ? m.end() <= anchor : m.location >= anchor))
+                return std::make_shared<PDFSelection>(p, m);
+    }
+    return nullptr;
 }
 
 void PDFDocument::beginFindString(const QString& text, unsigned options)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -103,6 +104,37 @@ TEST(DocumentFind, MatchesByOptions)
     EXPECT_TRUE(doc->findStringOnPage("cat", 3, 0).empty());
 }
 
+TEST(DocumentFind, NextMatchFromASelection)
+{
+    PDFDocumentRef doc = findFixture();
+    const unsigned back = PDFFindBackwards;
+    auto at = [&](int page, int location, int length) {
+        return std::make_shared<PDFSelection>(doc->page(page), PDFTextRange{location, length});
+    };
+    const struct {
+        PDFSelectionRef from;
+        unsigned options;
+        std::optional<Match> next;
+    } cases[] = {
+        {nullptr, 0, Match{0, 4, 3}},
+        {nullptr, back, Match{1, 23, 3}},
+        {at(0, 4, 3), 0, Match{0, 26, 3}},
+        {at(0, 4, 2), 0, Match{0, 26, 3}}, // overlapping the selection: not a match after it
+        {at(0, 26, 3), 0, Match{1, 8, 3}}, // on to the next page
+        {at(0, 26, 3), back, Match{0, 4, 3}},
+        {at(1, 8, 3), back, Match{0, 26, 3}},
+        {at(1, 23, 3), 0, std::nullopt},   // no wrapping
+        {at(0, 4, 3), back, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const PDFSelectionRef found = doc->findStringFromSelection("cat", c.from, c.options);
+        ASSERT_EQ(found != nullptr, c.next.has_value());
+        if (found) {
+            EXPECT_EQ(matchOf(*found), *c.next);
+        }
+    }
+}
+
 TEST(DocumentFind, AsynchronousSignalsInOrder)
 {
     PDFDocumentRef doc = findFixture();
@@ -176,6 +208,7 @@ TEST(DocumentFind, LargeDocumentOnePagePerTurn)
 {
     PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(200));
     ASSERT_TRUE(doc);
+    const PDFSelectionRef first = doc->page(0)->selectionForRange(0, 6);
     int pagesDone = 0, matches = 0, ends = 0;
     QObject::connect(doc.get(), &PDFDocument::didEndPageFind, [&] { ++pagesDone; });
     QObject::connect(doc.get(), &PDFDocument::didMatchString, [&] { ++matches; });
@@ -193,4 +226,7 @@ TEST(DocumentFind, LargeDocumentOnePagePerTurn)
     EXPECT_EQ(pagesDone, 200);
     EXPECT_EQ(matches, 200);
     EXPECT_EQ(ends, 1);
+    // Pages searched long ago give their text up and read it again when asked.
+    EXPECT_EQ(first->string(), "Page 1");
+    EXPECT_EQ(doc->findString("Page 7", PDFFindWholeWords).size(), 1u);
 }
