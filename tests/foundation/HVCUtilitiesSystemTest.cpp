@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QTextBrowser>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,4 +94,33 @@ TEST(VXMailHelper, OpensOnlyTheMailtoAddress)
     QDesktopServices::unsetUrlHandler("mailto");
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(receiver.source(), mail);
+}
+
+// A one-shot web server on the loopback interface that answers a HEAD request with a few
+// header fields and records the request it received.
+TEST(HVCUtilitiesSystem, HeadRequestAnswersTheResponseHeaders)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&request, socket] {
+            request += socket->readAll();
+            if (request.contains("\r\n\r\n")) {
+                socket->write("HTTP/1.1 404 Not Found\r\nX-Answer: 42\r\nContent-Length: 0\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/file.pdf").arg(server.serverPort()));
+    const auto fields = HVCUtilities::getHTTPHeadInfoWithAuthToken(url, "Bearer abc");
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ(fields->value("X-Answer"), "42");
+    EXPECT_TRUE(request.startsWith("HEAD /file.pdf HTTP/1.1\r\n")) << request.toStdString();
+    EXPECT_TRUE(request.contains("Authorization: Bearer abc\r\n"));
+    EXPECT_TRUE(request.contains("Content-Type: text/xml; charset=\"utf-8\"\r\n"));
+    server.close();
+
+    EXPECT_FALSE(HVCUtilities::getHTTPHeadInfoWithAuthToken(url, QString()).has_value());
 }
