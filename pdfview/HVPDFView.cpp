@@ -31,6 +31,7 @@ void HVPDFView::setupPDFView()
     setSelectedAnnotationTool(kNoTool);
     setBackgroundColor(QColor(199, 204, 211));
     setDisplayBox(kPDFDisplayBoxCropBox);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void HVPDFView::setDocument(const PDFDocumentRef& document)

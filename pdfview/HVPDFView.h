@@ -16,6 +16,7 @@
 class HVStampNode;
 class HVSignature;
 class QMouseEvent;
+class UndoManager;
 
 inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
 
@@ -101,6 +102,10 @@ public:
     void setSelectedViewMode(unsigned mode) { selectedViewMode_ = mode; }
     unsigned selectedAnnotationTool() const { return selectedAnnotationTool_; }
     void setSelectedAnnotationTool(unsigned tool);
+    // Where the view's changes register their inverses: the undo manager of the tab's
+    // document, set by the view's owner and not owned by the view.
+    UndoManager* undoManager() const { return undoManager_; }
+    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
 
     // Page drawing and redisplay
     void setNeedsDisplayAnnotation(const PDFAnnotationRef& annotation);
@@ -132,4 +137,5 @@ private:
     HVFontWellItem font_;
     std::shared_ptr<HVStampNode> stamp_;
     std::shared_ptr<HVSignature> signature_;
+    UndoManager* undoManager_ = nullptr;
 };

@@ -208,6 +208,7 @@ TEST(DocumentFind, LargeDocumentOnePagePerTurn)
 {
     PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(200));
     ASSERT_TRUE(doc);
+    const PDFSelectionRef first = doc->page(0)->selectionForRange(0, 6);
     int pagesDone = 0, matches = 0, ends = 0;
     QObject::connect(doc.get(), &PDFDocument::didEndPageFind, [&] { ++pagesDone; });
     QObject::connect(doc.get(), &PDFDocument::didMatchString, [&] { ++matches; });
@@ -225,4 +226,7 @@ TEST(DocumentFind, LargeDocumentOnePagePerTurn)
     EXPECT_EQ(pagesDone, 200);
     EXPECT_EQ(matches, 200);
     EXPECT_EQ(ends, 1);
+    // Pages searched long ago give their text up and read it again when asked.
+    EXPECT_EQ(first->string(), "Page 1");
+    EXPECT_EQ(doc->findString("Page 7", PDFFindWholeWords).size(), 1u);
 }
