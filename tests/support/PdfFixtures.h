@@ -5,7 +5,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+class PDFDocument;
 
 namespace fixtures {
 
@@ -21,6 +24,9 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages);
 
 // `count` Letter pages, page N showing the line "Page N".
 QByteArray pdfWithPageCount(int count);
+
+// The document as MuPDF writes it, without any step of the engine's own saving.
+QByteArray savedData(const std::shared_ptr<PDFDocument>& doc);
 
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);
