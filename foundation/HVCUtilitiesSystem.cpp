@@ -1,5 +1,6 @@
 #include "foundation/HVCUtilities.h"
 
+#include "foundation/StringExtensions.h"
 #include "platform/SystemInfo.h"
 
 #include <QAction>
@@ -41,11 +42,7 @@ bool HVCUtilities::urlIsLocalPath(const QUrl& url)
 
 QUrl HVCUtilities::smartURLForString(const QString& text)
 {
-    QString trimmed = text;
-    while (!trimmed.isEmpty() && (trimmed.front() == QLatin1Char(' ') || trimmed.front() == QLatin1Char('\t')))
-        trimmed.remove(0, 1);
-    while (!trimmed.isEmpty() && (trimmed.back() == QLatin1Char(' ') || trimmed.back() == QLatin1Char('\t')))
-        trimmed.chop(1);
+    const QString trimmed = StringExtensions::trim(text);
     if (trimmed.isEmpty())
         return QUrl();
     const qsizetype separator = trimmed.indexOf(QLatin1String("://"));

@@ -64,6 +64,7 @@ PDFDocument::~PDFDocument()
         if (page)
             page->rebind(nullptr, nullptr);
     pages_.clear();
+    outline_.reset(); // outline items let go of their dictionaries
     pdf_drop_document(fz::ctx(), doc_);
 }
 

@@ -99,6 +99,10 @@ public:
     // cancelled search (cancelFindString, or a new beginFindString) sends nothing more.
     std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
     std::vector<std::shared_ptr<PDFSelection>> findStringOnPage(const QString& text, int pageIndex, unsigned options);
+    // The first match after `selection` (before it, searching backwards), from the start
+    // (end) of the document when there is no selection; null when there is none, no wrapping.
+    std::shared_ptr<PDFSelection> findStringFromSelection(const QString& text, const std::shared_ptr<PDFSelection>& selection,
+                                                          unsigned options);
     void beginFindString(const QString& text, unsigned options);
     void cancelFindString();
     bool isFinding() const;
@@ -106,8 +110,10 @@ public:
     // Has anything been changed since opening or the last write?
     bool hasUnsavedChanges() const;
 
-    // Internal to the engine.
+    // Internal to the engine. markChanged() records an edit for hasUnsavedChanges();
+    // markPagesChanged() also announces an edit of the page list.
     pdf_document* pdf() const { return doc_; }
+    void markChanged() { unsaved_ = true; }
     void markPagesChanged();
 
 signals:
@@ -130,7 +136,13 @@ protected:
 
 private:
     friend class PDFPage;
+    friend class PDFOutline;
     void refreshSecurity();
+    void materializePages();
+    void renumberLoadedPages();
+    void resyncPages();
+    void detachFromOtherDocument(const PDFPageRef& page);
+    void prepareForWrite();
 
     pdf_document* doc_ = nullptr;
     QString path_;
@@ -141,4 +153,7 @@ private:
     std::vector<PDFPageRef> pages_; // by index; null until first asked for
     struct FindState;
     std::shared_ptr<FindState> find_; // the asynchronous search under way, if any
+    struct OutlineState;
+    std::shared_ptr<OutlineState> outline_; // the outline items handed out, by dictionary
+    bool unsaved_ = false;
 };

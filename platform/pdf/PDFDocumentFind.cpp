@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -15,9 +16,15 @@ bool isSpaceAt(const PDFPageText& text, int i)
     return kind == PDFPageText::Kind::LineBreak || (kind == PDFPageText::Kind::Glyph && text.text[i].isSpace());
 }
 
+bool isHyphen(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x00AD) || c == QChar(0x2010);
+}
+
 // The end of a match of `needle` starting at `start`, or -1. A run of white space in the
-// needle matches a run of white space and line breaks within one block of text, so that a
-// phrase broken over two lines is found.
+// needle matches a run of white space and line breaks within one block of text, and a
+// hyphen ending a line is passed over inside a word, so that phrases and words broken
+// over two lines are found.
 int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ignoreCase)
 {
     int p = start;
@@ -32,10 +39,13 @@ int matchEnd(const PDFPageText& text, const QString& needle, int start, bool ign
                 return -1;
             continue;
         }
+        const QChar b = needle[j];
+        if (j > 0 && p + 1 < text.size() && isHyphen(text.text[p]) && text.text[p] != b
+            && text.chars[size_t(p + 1)].kind == PDFPageText::Kind::LineBreak)
+            p += 2;
         if (p >= text.size() || text.isBreak(p))
             return -1;
         const QChar a = text.text[p];
-        const QChar b = needle[j];
         if (ignoreCase ? a.toCaseFolded() != b.toCaseFolded() : a != b)
             return -1;
         ++p;
@@ -137,6 +147,34 @@ std::vector<PDFSelectionRef> PDFDocument::findString(const QString& text, unsign
             result.push_back(std::move(match));
     }
     return result;
+}
+
+PDFSelectionRef PDFDocument::findStringFromSelection(const QString& text, const PDFSelectionRef& selection,
+                                                     unsigned options)
+{
+    const bool backwards = options & PDFFindBackwards;
+    // Where the search starts: the selection's end (start), else the document's start (end).
+    int anchorPage = backwards ? pageCount() - 1 : 0;
+    int anchor = backwards ? std::numeric_limits<int>::max() : 0;
+    const auto pages = selection ? selection->pages() : std::vector<PDFPageRef>();
+    const PDFPageRef page = pages.empty() ? nullptr : backwards ? pages.front() : pages.back();
+    if (page && page->document().get() == this) {
+        anchorPage = page->pageIndex();
+        anchor = backwards ? selection->rangeAtIndexOnPage(0, page).location
+                           : selection->rangeAtIndexOnPage(selection->numberOfTextRangesOnPage(page) - 1, page).end();
+    }
+    for (int index = anchorPage; index >= 0 && index < pageCount(); index += backwards ? -1 : 1) {
+        const PDFPageRef p = this->page(index);
+        if (!p)
+            continue;
+        auto matches = matchesOnPage(*p->textLayout(), text, options);
+        if (backwards)
+            std::reverse(matches.begin(), matches.end());
+        for (const auto& m : matches)
+            if (index != anchorPage || (backwards ? m.end() <= anchor : m.location >= anchor))
+                return std::make_shared<PDFSelection>(p, m);
+    }
+    return nullptr;
 }
 
 void PDFDocument::beginFindString(const QString& text, unsigned options)

@@ -90,6 +90,8 @@ void PDFPage::markChanged()
 {
     changed_ = true;
     text_.reset();
+    if (const PDFDocumentRef doc = document())
+        doc->markChanged();
 }
 
 QRectF PDFPage::boundsForBox(PDFDisplayBox box) const

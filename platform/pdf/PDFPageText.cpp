@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -101,15 +102,17 @@ PDFPageText PDFPageText::read(pdf_page* page)
 
 int PDFPageText::glyphAt(const QPointF& point) const
 {
-    const int line = lineAt(point);
-    if (line < 0)
-        return -1;
-    const Line& l = lines[size_t(line)];
-    const QPointF p = l.frame.map(toPage.map(point));
-    for (int i = l.start; i < l.end; ++i) {
-        const QRectF& b = chars[size_t(i)].box;
-        if (p.x() >= b.left() && p.x() <= b.right())
-            return i;
+    // Lines may overlap a little: look through every line holding the point.
+    const QPointF pagePoint = toPage.map(point);
+    for (const Line& l : lines) {
+        const QPointF p = l.frame.map(pagePoint);
+        if (p.y() < l.box.top() || p.y() > l.box.bottom())
+            continue;
+        for (int i = l.start; i < l.end; ++i) {
+            const QRectF& b = chars[size_t(i)].box;
+            if (p.x() >= b.left() && p.x() <= b.right())
+                return i;
+        }
     }
     return -1;
 }
@@ -165,8 +168,19 @@ int PDFPageText::glyphNearestInLine(int line, const QPointF& point) const
 
 std::shared_ptr<const PDFPageText> PDFPage::textLayout() const
 {
-    if (!text_)
-        text_ = std::make_shared<const PDFPageText>(PDFPageText::read(pdf()));
+    if (text_)
+        return text_;
+    text_ = std::make_shared<const PDFPageText>(PDFPageText::read(pdf()));
+    // Only the pages that made their text last keep it, so that searching a long document
+    // does not hold the text of every page; a page dropped here reads it again when asked.
+    constexpr size_t kPagesKeepingText = 100;
+    static std::deque<std::weak_ptr<const PDFPage>> keeping;
+    keeping.push_back(weak_from_this());
+    while (keeping.size() > kPagesKeepingText) {
+        if (const auto page = keeping.front().lock(); page && page.get() != this)
+            page->text_.reset();
+        keeping.pop_front();
+    }
     return text_;
 }
 

@@ -109,6 +109,98 @@ QByteArray savedData(const std::shared_ptr<PDFDocument>& doc)
     return result;
 }
 
+
+namespace {
+
+// Opens `pdf` with MuPDF, lets `edit` change it and writes it back with `options`.
+template <typename F>
+QByteArray rewrite(const QByteArray& pdf, const pdf_write_options& options, F&& edit)
+{
+    fz_context* c = fz::ctx();
+    fz_buffer* in = nullptr;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    fz_buffer* out = nullptr;
+    fz_output* output = nullptr;
+    fz::run([&] {
+        in = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(pdf.constData()),
+                                            size_t(pdf.size()));
+        stream = fz_open_buffer(c, in);
+        doc = pdf_open_document_with_stream(c, stream);
+        edit(c, doc);
+        out = fz_new_buffer(c, 4096);
+        output = fz_new_output_with_buffer(c, out);
+        pdf_write_document(c, doc, output, &options);
+        fz_close_output(c, output);
+    });
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(c, out, &data);
+    const QByteArray result(reinterpret_cast<const char*>(data), qsizetype(size));
+    fz_drop_output(c, output);
+    fz_drop_buffer(c, out);
+    pdf_drop_document(c, doc);
+    fz_drop_stream(c, stream);
+    fz_drop_buffer(c, in);
+    return result;
+}
+
+} // namespace
+
+QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
+                     const QString& ownerPassword, bool allowsPrinting, bool allowsCopying)
+{
+    pdf_write_options options = pdf_default_write_options;
+    switch (cipher) {
+    case PDFWriteOptions::Encryption::RC4_40: options.do_encrypt = PDF_ENCRYPT_RC4_40; break;
+    case PDFWriteOptions::Encryption::RC4_128: options.do_encrypt = PDF_ENCRYPT_RC4_128; break;
+    case PDFWriteOptions::Encryption::AES_128: options.do_encrypt = PDF_ENCRYPT_AES_128; break;
+    case PDFWriteOptions::Encryption::AES_256: options.do_encrypt = PDF_ENCRYPT_AES_256; break;
+    default: options.do_encrypt = PDF_ENCRYPT_NONE; break;
+    }
+    qstrncpy(options.upwd_utf8, userPassword.toUtf8().constData(), sizeof options.upwd_utf8);
+    qstrncpy(options.opwd_utf8, ownerPassword.toUtf8().constData(), sizeof options.opwd_utf8);
+    int permissions = ~3;
+    if (!allowsPrinting)
+        permissions &= ~(PDF_PERM_PRINT | PDF_PERM_PRINT_HQ);
+    if (!allowsCopying)
+        permissions &= ~PDF_PERM_COPY;
+    options.permissions = permissions;
+    return rewrite(pdf, options, [](fz_context*, pdf_document*) {});
+}
+
+QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        fz_stream* source = fz_open_memory(c, reinterpret_cast<const unsigned char*>(object.constData()),
+                                           size_t(object.size()));
+        pdf_lexbuf lexbuf;
+        pdf_lexbuf_init(c, &lexbuf, PDF_LEXBUF_SMALL);
+        pdf_obj* value = pdf_parse_stm_obj(c, doc, source, &lexbuf);
+        pdf_lexbuf_fin(c, &lexbuf);
+        fz_drop_stream(c, source);
+        pdf_dict_puts_drop(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), key, value);
+    });
+}
+
+QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, from);
+        pdf_obj* link = pdf_add_new_dict(c, doc, 5);
+        pdf_dict_put(c, link, PDF_NAME(Type), PDF_NAME(Annot));
+        pdf_dict_put(c, link, PDF_NAME(Subtype), PDF_NAME(Link));
+        pdf_dict_put_rect(c, link, PDF_NAME(Rect),
+                          fz_make_rect(float(rect.x()), float(rect.y()), float(rect.right()), float(rect.bottom())));
+        pdf_obj* dest = pdf_dict_put_array(c, link, PDF_NAME(Dest), 2);
+        pdf_array_push(c, dest, pdf_lookup_page_obj(c, doc, to));
+        pdf_array_push(c, dest, PDF_NAME(Fit));
+        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+        if (!annots)
+            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(c, annots, link);
+    });
+}
+
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data)
 {
     const QString path = QDir(dir).filePath(name);

@@ -1,14 +1,15 @@
 #pragma once
 // PDF files made by the tests themselves with MuPDF.
 
+#include "platform/pdf/PDFDocument.h"
+
 #include <QByteArray>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
-
-class PDFDocument;
 
 namespace fixtures {
 
@@ -27,6 +28,16 @@ QByteArray pdfWithPageCount(int count);
 
 // The document as MuPDF writes it, without any step of the engine's own saving.
 QByteArray savedData(const std::shared_ptr<PDFDocument>& doc);
+
+// `pdf` encrypted by MuPDF with a cipher, passwords and rights.
+QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
+                     const QString& ownerPassword, bool allowsPrinting = true, bool allowsCopying = true);
+
+// `pdf` with the catalog entry `key` set to `object`, written in PDF syntax.
+QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object);
+
+// `pdf` with a link on page index `from`, covering `rect` (user space), to page index `to`.
+QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to);
 
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);

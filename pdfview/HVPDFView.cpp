@@ -1,0 +1,239 @@
+#include "HVPDFView.h"
+
+#include "foundation/HVUtilities.h"
+#include "foundation/UserDefaultsExtensions.h"
+#include "model/HVAnnotationKeys.h"
+#include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+constexpr unsigned kNoTool = 50;
+// Keyboard paging by a page keeps six times this many pixels of the last view in sight.
+constexpr double kPageScrollOverlap = 10;
+} // namespace
+
+HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
+
+HVPDFView::~HVPDFView() { commitAllFreeTextEditor(); }
+
+void HVPDFView::setupPDFView()
+{
+    // This order decides which defaults fresh preferences store first.
+    setSelectedViewMode(HVPDFViewModeSelect);
+    setFont(HVFontWellItem::defaultFontItem());
+    setLineOption(HVLineItem::defaultLineItem());
+    setSelectedAnnotationTool(kNoTool);
+    setBackgroundColor(QColor(199, 204, 211));
+    setDisplayBox(kPDFDisplayBoxCropBox);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void HVPDFView::setDocument(const PDFDocumentRef& document)
+{
+    PDFView::setDocument(document);
+    setShouldAntiAlias(HVUtilities::BoolValueForKeyWithDefault(HVPDFView_ShouldAntiAliasKey, true));
+}
+
+void HVPDFView::setFont(const HVFontWellItem& font)
+{
+    font_ = font;
+    HVUtilities::SaveStringValueForKey(UserDefaultsExtensions::fontName(font.font()), HVAnnotationFreeText_FontNameKey);
+    HVUtilities::SaveDoubleValueForKey(font.font().pointSizeF(), HVAnnotationFreeText_FontSizeKey);
+    HVUtilities::SaveIntegerValueForKey(font.alignment(), HVAnnotationFreeText_AlignmentKey);
+}
+
+void HVPDFView::setSelectedAnnotationTool(unsigned tool) { selectedAnnotationTool_ = tool; }
+
+// Settings dictionary
+
+void HVPDFView::applyPDFSettings(const QVariantMap& settings)
+{
+    if (settings.contains("autoScales"))
+        setAutoScales(settings.value("autoScales").toBool());
+    if (!autoScales() && settings.contains("scaleFactor"))
+        setPhysicalScaleFactor(settings.value("scaleFactor").toDouble());
+    if (settings.contains("displaysPageBreaks"))
+        setDisplaysPageBreaks(settings.value("displaysPageBreaks").toBool());
+    if (settings.contains("displaysAsBook"))
+        setDisplaysAsBook(settings.value("displaysAsBook").toBool());
+    if (settings.contains("displayMode"))
+        setDisplayMode(settings.value("displayMode").toInt());
+    if (settings.contains("displayBox"))
+        setDisplayBox(static_cast<PDFDisplayBox>(settings.value("displayBox").toInt()));
+}
+
+QVariantMap HVPDFView::currentPDFSettings() const
+{
+    return {
+        {"displaysPageBreaks", displaysPageBreaks()},
+        {"displaysAsBook", displaysAsBook()},
+        {"displayBox", static_cast<int>(displayBox())},
+        {"scaleFactor", scaleFactor()},
+        {"autoScales", autoScales()},
+        {"displayMode", displayMode()},
+    };
+}
+
+// Zoom and geometry
+
+double HVPDFView::physicalScaleRatio(double millimetresWide, double pixelsWide)
+{
+    if (millimetresWide <= 0 || pixelsWide <= 0)
+        return 1.0;
+    return millimetresWide * 72.0 / (25.4 * pixelsWide);
+}
+
+namespace {
+double screenRatio(const QWidget* widget)
+{
+    const QScreen* screen = widget->screen();
+    return screen ? HVPDFView::physicalScaleRatio(screen->physicalSize().width(), screen->size().width()) : 1.0;
+}
+} // namespace
+
+double HVPDFView::physicalScaleFactor() const { return scaleFactor() * screenRatio(this); }
+
+void HVPDFView::setPhysicalScaleFactor(double scale) { setScaleFactor(scale / screenRatio(this)); }
+
+PDFPageRef HVPDFView::pageAndPointForEventNearest(QPointF* point, const QMouseEvent* event, bool nearest) const
+{
+    const QPointF location = event->position();
+    PDFPageRef page = pageForPointNearest(location, nearest);
+    if (page && point)
+        *point = convertPointToPage(location, page);
+    return page;
+}
+
+QRectF HVPDFView::visibleContentRect() const { return QRectF(viewport()->rect()); }
+
+// Navigation
+
+void HVPDFView::goToPageAtIndex(int n)
+{
+    const PDFDocumentRef doc = document();
+    if (!doc || n < 1 || n > doc->pageCount())
+        return;
+    goToPage(doc->page(n - 1));
+}
+
+void HVPDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
+{
+    if (!page)
+        return;
+    if (!displayedPageIndexRange().contains(page->pageIndex()))
+        goToPage(page);
+    scrollDocumentRectToVisible(convertRectToDocumentView(convertRectFromPage(rect, page)));
+}
+
+void HVPDFView::keyPressEvent(QKeyEvent* event)
+{
+    constexpr Qt::KeyboardModifiers standard = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                               Qt::MetaModifier;
+    int key = event->key();
+    Qt::KeyboardModifiers modifiers = event->modifiers() & standard;
+    if (key == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        key = modifiers == Qt::NoModifier ? Qt::Key_PageDown : Qt::Key_PageUp;
+        modifiers = Qt::NoModifier;
+    }
+    const bool paging = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (displayMode() % 2 == 1 || !paging || modifiers != Qt::NoModifier) {
+        PDFView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Document coordinates grow downwards.
+    const QRectF visible = visibleDocumentRect();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
+    const double step = arrow ? verticalScrollBar()->singleStep() : visible.height() - 6 * kPageScrollOverlap;
+    const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown;
+    scrollDocumentRectToVisible(visible.translated(0, down ? step : -step));
+    if (std::abs(visibleDocumentRect().y() - visible.y()) > 1)
+        return;
+    // At the page's edge: turn the page and show its top (going down) or bottom (going up).
+    if (down && canGoToNextPage()) {
+        goToNextPage();
+        scrollDocumentRectToVisible(QRectF(visible.x(), 0, visible.width(), visible.height()));
+    } else if (!down && canGoToPreviousPage()) {
+        goToPreviousPage();
+        const double bottom = documentViewSize().height() - visible.height();
+        scrollDocumentRectToVisible(QRectF(visible.x(), std::max(0.0, bottom), visible.width(), visible.height()));
+    }
+}
+
+// Selection of annotations
+
+bool HVPDFView::isBankAnnotation(const PDFAnnotationRef& annotation)
+{
+    return annotation && annotation->type() == QLatin1String("FreeText") && annotation->contents().isEmpty();
+}
+
+void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
+{
+    commitAllFreeTextEditor();
+    commitAllNoteTextEditor();
+    if (isBankAnnotation(annotation)) {
+        if (const PDFPageRef page = annotation->page()) {
+            page->removeAnnotation(annotation);
+            annotationsChangedOnPage(page);
+        }
+    } else {
+        annotation->setShouldDisplay(true);
+        setNeedsDisplayAnnotation(annotation);
+    }
+}
+
+void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation, HVWhoSelect who)
+{
+    isChanged_ = false;
+    if (annotation != activeAnnotation_) {
+        if (activeAnnotation_)
+            deactivate(activeAnnotation_);
+        activeAnnotation_ = annotation;
+        if (annotation) {
+            const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();
+            annotation->setShouldDisplay(editing ? false : annotation->shouldPrint());
+            setNeedsDisplayAnnotation(annotation);
+        }
+    }
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidSelectAnnotationsWhoSelect(this, selectedAnnotations(), who);
+}
+
+void HVPDFView::activeThisAnnotation(const PDFAnnotationRef& annotation)
+{
+    activeThisAnnotationWhoSelect(annotation, HVWhoSelectPDFView);
+}
+
+void HVPDFView::leftViewerSelectAnnotation(const PDFAnnotationRef& annotation)
+{
+    activeThisAnnotationWhoSelect(annotation, HVWhoSelectLeftViewer);
+}
+
+void HVPDFView::leftViewerSelectAnnotations(const HVAnnotationList& annotations)
+{
+    if (annotations.empty()) {
+        leftViewerSelectAnnotation(nullptr);
+        return;
+    }
+    const PDFAnnotationRef last = annotations.back();
+    goToRectOnPage(last->bounds(), last->page());
+    leftViewerSelectAnnotation(last);
+}
+
+void HVPDFView::unselectAllAnnotiaions()
+{
+    commitAllTextEditor();
+    activeThisAnnotation(nullptr);
+    clearSelection();
+}
+
+HVAnnotationList HVPDFView::selectedAnnotations() const
+{
+    return activeAnnotation_ ? HVAnnotationList{activeAnnotation_} : HVAnnotationList{};
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The document view of one tab: reads, selects text, and creates and edits annotations. It
+// keeps the view mode, the current tool, the styles for new annotations, the one active
+// annotation and the search hits, and reports every change to its delegate.
+
+#include "HVPDFViewDelegate.h"
+#include "HVSearchItem.h"
+#include "model/HVFontWellItem.h"
+#include "model/HVLineItem.h"
+#include "platform/pdf/PDFView.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QVariantMap>
+
+class HVStampNode;
+class HVSignature;
+class QMouseEvent;
+class UndoManager;
+
+inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
+
+// The value of selectedViewMode.
+enum HVPDFViewMode : unsigned {
+    HVPDFViewModeSelect = 0,   // text selection; clicks select annotations
+    HVPDFViewModeMove = 1,     // a drag scrolls the document
+    HVPDFViewModeAnnotate = 2, // the selected tool draws new annotations
+};
+
+class HVPDFView : public PDFView {
+    Q_OBJECT
+public:
+    explicit HVPDFView(QWidget* parent = nullptr);
+    ~HVPDFView() override;
+
+    // The document, then anti-aliasing from the stored view setting (on by default).
+    void setDocument(const PDFDocumentRef& document) override;
+
+    // Settings dictionary: "autoScales", "scaleFactor" (a physical scale, applied only when
+    // the view does not auto-scale), "displaysPageBreaks", "displaysAsBook", "displayMode",
+    // "displayBox". Absent keys change nothing; the current settings give the engine's scale.
+    void applyPDFSettings(const QVariantMap& settings);
+    QVariantMap currentPDFSettings() const;
+
+    // Zoom: the scale at which a point on screen is a point on paper.
+    double physicalScaleFactor() const;
+    void setPhysicalScaleFactor(double scale);
+    // Points on paper per pixel of a screen `millimetresWide` wide with `pixelsWide` pixels;
+    // 1 when either is zero.
+    static double physicalScaleRatio(double millimetresWide, double pixelsWide);
+    double minimumScaleFactor() const { return minScaleFactor(); }
+    double maximumScaleFactor() const { return maxScaleFactor(); }
+    bool isZooming() const { return false; }
+
+    // The page under the event, nearest or not; `point` (when given) receives the event's
+    // location on that page.
+    PDFPageRef pageAndPointForEventNearest(QPointF* point, const QMouseEvent* event, bool nearest) const;
+    // The visible area in view coordinates.
+    QRectF visibleContentRect() const;
+
+    // Goes to the page of one-based number n; 0 and numbers past the last page are ignored.
+    void goToPageAtIndex(int n);
+    // Goes to the page first when it is not displayed, then scrolls the rectangle into view.
+    void goToRectOnPage(const QRectF& rect, const PDFPageRef& page) override;
+
+    // Selection of annotations. At most one annotation is active; the delegate hears of
+    // every call, also when nothing changed.
+    void activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation, HVWhoSelect who);
+    void activeThisAnnotation(const PDFAnnotationRef& annotation);
+    void leftViewerSelectAnnotation(const PDFAnnotationRef& annotation);
+    // Scrolls to the last annotation of the list and makes it active (none for an empty list).
+    void leftViewerSelectAnnotations(const HVAnnotationList& annotations);
+    // Commits the text editors, deactivates the annotation and clears the text selection.
+    void unselectAllAnnotiaions();
+    // The active annotation, as a list; empty when none is active.
+    HVAnnotationList selectedAnnotations() const;
+    // A free text without text.
+    static bool isBankAnnotation(const PDFAnnotationRef& annotation);
+
+    PDFAnnotationRef activeAnnotation() const { return activeAnnotation_; }
+    void setActiveAnnotation(const PDFAnnotationRef& annotation) { activeAnnotation_ = annotation; }
+    // The style of new lines, shapes and ink strokes.
+    const HVLineItem& lineOption() const { return lineOption_; }
+    void setLineOption(const HVLineItem& option) { lineOption_ = option; }
+    // The font and alignment of new free texts.
+    const HVFontWellItem& font() const { return font_; }
+    // Makes the font item the view's and stores it as the free-text default.
+    void setFont(const HVFontWellItem& font);
+    // Search hits to highlight, and those chosen in the search list. Setting them does not
+    // redraw: the caller asks for that.
+    const std::vector<HVSearchItemRef>& searchItems() const { return searchItems_; }
+    void setSearchItems(const std::vector<HVSearchItemRef>& items) { searchItems_ = items; }
+    const std::vector<HVSearchItemRef>& searchItems_selected() const { return searchItemsSelected_; }
+    void setSearchItems_selected(const std::vector<HVSearchItemRef>& items) { searchItemsSelected_ = items; }
+    std::shared_ptr<HVStampNode> stamp() const { return stamp_; }
+    void setStamp(const std::shared_ptr<HVStampNode>& stamp) { stamp_ = stamp; }
+    std::shared_ptr<HVSignature> signature() const { return signature_; }
+    void setSignature(const std::shared_ptr<HVSignature>& signature) { signature_ = signature; }
+    HVPDFViewDelegate* hvDelegate() const { return hvDelegate_; }
+    void setHvDelegate(HVPDFViewDelegate* delegate) { hvDelegate_ = delegate; }
+    unsigned selectedViewMode() const { return selectedViewMode_; }
+    void setSelectedViewMode(unsigned mode) { selectedViewMode_ = mode; }
+    unsigned selectedAnnotationTool() const { return selectedAnnotationTool_; }
+    void setSelectedAnnotationTool(unsigned tool);
+    // Where the view's changes register their inverses: the undo manager of the tab's
+    // document, set by the view's owner and not owned by the view.
+    UndoManager* undoManager() const { return undoManager_; }
+    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
+
+    // Page drawing and redisplay
+    void setNeedsDisplayAnnotation(const PDFAnnotationRef& annotation);
+
+    // In-page text editors
+    void commitAllTextEditor();
+    void commitAllFreeTextEditor();
+    void commitAllNoteTextEditor();
+    bool isFreeTextEditing() const;
+
+protected:
+    // Keyboard paging outside the continuous modes: space and Shift-space page down and
+    // up, and the arrows and page keys turn the page at its bottom or top edge.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setupPDFView();
+    // Ends the activity of an annotation that stops being active.
+    void deactivate(const PDFAnnotationRef& annotation);
+
+    bool isChanged_ = false; // a keyboard nudge of the active annotation awaits its undo
+    PDFAnnotationRef activeAnnotation_;
+    HVLineItem lineOption_;
+    std::vector<HVSearchItemRef> searchItems_;
+    std::vector<HVSearchItemRef> searchItemsSelected_;
+    HVPDFViewDelegate* hvDelegate_ = nullptr;
+    unsigned selectedViewMode_ = HVPDFViewModeSelect;
+    unsigned selectedAnnotationTool_ = 0;
+    HVFontWellItem font_;
+    std::shared_ptr<HVStampNode> stamp_;
+    std::shared_ptr<HVSignature> signature_;
+    UndoManager* undoManager_ = nullptr;
+};

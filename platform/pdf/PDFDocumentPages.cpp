@@ -1,0 +1,261 @@
+// Editing the page list. Page objects keep their page dictionaries across edits, so the
+// links and outline items that point at those dictionaries follow the pages.
+
+#include "PDFDocument.h"
+
+#include "Fz.h"
+#include "PDFPage.h"
+
+namespace {
+
+// The page dictionary's entries a copy takes (inherited ones included), as MuPDF's own
+// page graft does.
+pdf_obj* const kCopiedPageKeys[] = {
+    PDF_NAME(Contents), PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(BleedBox),
+    PDF_NAME(TrimBox),  PDF_NAME(ArtBox),    PDF_NAME(Rotate),   PDF_NAME(UserUnit), PDF_NAME(Group),
+};
+
+// Copies the annotations of `src` onto `page` of `map`'s document. Links and form
+// widgets point into their own document and pop-ups hang on their parents, so those
+// stay behind; the references to the old page and to other annotations are left out so
+// that the copy pulls nothing more of the other document in.
+void copyAnnotations(fz_context* c, pdf_document* doc, pdf_graft_map* map, pdf_obj* src, pdf_obj* page)
+{
+    pdf_obj* annots = pdf_dict_get(c, src, PDF_NAME(Annots));
+    pdf_obj* copies = nullptr;
+    pdf_obj* copy = nullptr;
+    fz_var(copies);
+    fz_var(copy);
+    fz_try(c)
+    {
+        copies = pdf_new_array(c, doc, pdf_array_len(c, annots));
+        for (int i = 0; i < pdf_array_len(c, annots); ++i) {
+            pdf_obj* annot = pdf_array_get(c, annots, i);
+            pdf_obj* subtype = pdf_dict_get(c, annot, PDF_NAME(Subtype));
+            if (!pdf_is_dict(c, annot) || pdf_name_eq(c, subtype, PDF_NAME(Link))
+                || pdf_name_eq(c, subtype, PDF_NAME(Widget)) || pdf_name_eq(c, subtype, PDF_NAME(Popup)))
+                continue;
+            copy = pdf_new_dict(c, doc, pdf_dict_len(c, annot));
+            for (int k = 0; k < pdf_dict_len(c, annot); ++k) {
+                pdf_obj* key = pdf_dict_get_key(c, annot, k);
+                if (pdf_name_eq(c, key, PDF_NAME(P)) || pdf_name_eq(c, key, PDF_NAME(Popup))
+                    || pdf_name_eq(c, key, PDF_NAME(Parent)) || pdf_name_eq(c, key, PDF_NAME(IRT)))
+                    continue;
+                pdf_obj* value = pdf_graft_mapped_object(c, map, pdf_dict_get_val(c, annot, k));
+                pdf_dict_put_drop(c, copy, key, value);
+            }
+            pdf_dict_put(c, copy, PDF_NAME(P), page);
+            pdf_array_push_drop(c, copies, pdf_add_object(c, doc, copy));
+            pdf_drop_obj(c, copy);
+            copy = nullptr;
+        }
+        if (pdf_array_len(c, copies) > 0)
+            pdf_dict_put(c, page, PDF_NAME(Annots), copies);
+    }
+    fz_always(c)
+    {
+        pdf_drop_obj(c, copy);
+        pdf_drop_obj(c, copies);
+    }
+    fz_catch(c) { fz_rethrow(c); }
+}
+
+// A copy in `doc` of the page dictionary `src` of another document, whether or not that
+// page is still in its document's page tree. The caller drops the result.
+pdf_obj* copyPage(fz_context* c, pdf_document* doc, pdf_obj* src)
+{
+    pdf_graft_map* map = pdf_new_graft_map(c, doc);
+    pdf_obj* page = nullptr;
+    pdf_obj* ref = nullptr;
+    fz_var(page);
+    fz_var(ref);
+    fz_try(c)
+    {
+        page = pdf_new_dict(c, doc, 8);
+        pdf_dict_put(c, page, PDF_NAME(Type), PDF_NAME(Page));
+        for (pdf_obj* key : kCopiedPageKeys) {
+            pdf_obj* value = pdf_dict_get_inheritable(c, src, key);
+            if (value)
+                pdf_dict_put_drop(c, page, key, pdf_graft_mapped_object(c, map, value));
+        }
+        ref = pdf_add_object(c, doc, page);
+        copyAnnotations(c, doc, map, src, ref);
+    }
+    fz_always(c)
+    {
+        pdf_drop_obj(c, page);
+        pdf_drop_graft_map(c, map);
+    }
+    fz_catch(c)
+    {
+        pdf_drop_obj(c, ref);
+        fz_rethrow(c);
+    }
+    return ref;
+}
+
+} // namespace
+
+void PDFDocument::materializePages()
+{
+    // Page objects made after an edit could not know their original index: make them all
+    // before the first edit.
+    for (int i = 0; i < pageCount(); ++i)
+        page(i);
+}
+
+void PDFDocument::renumberLoadedPages()
+{
+    // MuPDF finds a loaded page by its number and does not renumber loaded pages when the
+    // page tree changes; without this a page loaded as number 2 would be handed out for
+    // whatever page is number 2 now. Pages no longer in the tree get -1.
+    fz_context* c = fz::ctx();
+    for (fz_page* p = doc_->super.open; p; p = p->next) {
+        int number = -1;
+        fz::attempt([&] { number = pdf_lookup_page_number(c, doc_, reinterpret_cast<pdf_page*>(p)->obj); });
+        p->number = number;
+    }
+}
+
+void PDFDocument::resyncPages()
+{
+    // Lists the pages as the page tree holds them now, keeping the objects of the pages
+    // that are still in it.
+    fz_context* c = fz::ctx();
+    std::vector<PDFPageRef> pages;
+    int count = 0;
+    fz::attempt([&] { count = pdf_count_pages(c, doc_); });
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* obj = nullptr;
+        fz::attempt([&] { obj = pdf_lookup_page_obj(c, doc_, i); });
+        PDFPageRef found;
+        for (const auto& page : pages_)
+            if (page && pdf_to_num(c, page->object()) == pdf_to_num(c, obj))
+                found = page;
+        if (!found && (found = makePage(i)))
+            found->originalIndex_ = -1;
+        pages.push_back(found);
+    }
+    pages_ = std::move(pages);
+    renumberLoadedPages();
+}
+
+void PDFDocument::markPagesChanged()
+{
+    markChanged();
+    emit pagesChanged();
+}
+
+void PDFDocument::detachFromOtherDocument(const PDFPageRef& page)
+{
+    // The other document makes a new object for the page should it be asked for it again.
+    PDFDocumentRef other = page->document();
+    if (!other || other.get() == this)
+        return;
+    for (auto& slot : other->pages_)
+        if (slot == page)
+            slot = nullptr;
+}
+
+void PDFDocument::insertPageAtIndex(const PDFPageRef& page, int index)
+{
+    if (!page || !page->object() || locked_)
+        return;
+    fz_context* c = fz::ctx();
+    const bool ours = page->document().get() == this;
+    if (ours && page->pageIndex() >= 0) {
+        // Already in the document: a move.
+        const int from = page->pageIndex();
+        removePageAtIndex(from);
+    }
+    materializePages();
+    index = qBound(0, index, pageCount());
+
+    if (ours) {
+        if (!fz::attempt([&] { pdf_insert_page(c, doc_, index, page->object()); }))
+            return;
+    } else {
+        pdf_obj* copy = nullptr;
+        if (!fz::attempt([&] {
+                copy = copyPage(c, doc_, page->object());
+                pdf_insert_page(c, doc_, index, copy);
+            })) {
+            pdf_drop_obj(c, copy);
+            return;
+        }
+        detachFromOtherDocument(page);
+        page->rebind(shared_from_this(), copy);
+        pdf_drop_obj(c, copy);
+        page->originalIndex_ = -1;
+        page->markChanged();
+    }
+    pages_.insert(pages_.begin() + index, page);
+    renumberLoadedPages();
+    markPagesChanged();
+}
+
+PDFPageRef PDFDocument::insertBlankPageAtIndex(const QSizeF& size, int index)
+{
+    if (locked_ || size.isEmpty())
+        return nullptr;
+    materializePages();
+    index = qBound(0, index, pageCount());
+    fz_context* c = fz::ctx();
+    const fz_rect box = fz_make_rect(0, 0, float(size.width()), float(size.height()));
+    pdf_obj* obj = nullptr;
+    if (!fz::attempt([&] {
+            obj = pdf_add_page(c, doc_, box, 0, nullptr, nullptr);
+            pdf_insert_page(c, doc_, index, obj);
+        })) {
+        pdf_drop_obj(c, obj);
+        return nullptr;
+    }
+    pdf_drop_obj(c, obj);
+    pages_.insert(pages_.begin() + index, nullptr);
+    renumberLoadedPages();
+    PDFPageRef blank = page(index);
+    if (blank) {
+        blank->originalIndex_ = -1;
+        blank->markChanged();
+    }
+    markPagesChanged();
+    return blank;
+}
+
+void PDFDocument::removePageAtIndex(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    materializePages();
+    if (!fz::attempt([&] { pdf_delete_page(fz::ctx(), doc_, index); }))
+        return;
+    // The object keeps its dictionary and this document, so it can be inserted again.
+    pages_.erase(pages_.begin() + index);
+    renumberLoadedPages();
+    markPagesChanged();
+}
+
+void PDFDocument::exchangePageAtIndexWithPageAtIndex(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= pageCount() || b >= pageCount())
+        return;
+    if (a > b)
+        std::swap(a, b);
+    materializePages();
+    fz_context* c = fz::ctx();
+    pdf_obj* first = pages_[size_t(a)]->object();
+    pdf_obj* second = pages_[size_t(b)]->object();
+    // The page objects hold their dictionaries, so deleting them from the tree is safe.
+    const bool ok = fz::attempt([&] {
+        pdf_delete_page(c, doc_, b);
+        pdf_delete_page(c, doc_, a);
+        pdf_insert_page(c, doc_, a, second);
+        pdf_insert_page(c, doc_, b, first);
+    });
+    if (ok)
+        std::swap(pages_[size_t(a)], pages_[size_t(b)]);
+    else
+        resyncPages(); // a damaged page tree may have failed half-way
+    renumberLoadedPages();
+    markPagesChanged();
+}

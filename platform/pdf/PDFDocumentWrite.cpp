@@ -1,0 +1,173 @@
+// Writing the whole document: to a file (a temporary file beside the target, renamed
+// over it once complete) or to bytes, with the file's own encryption or another.
+
+#include "PDFDocument.h"
+
+#include "Fz.h"
+#include "PDFPage.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+int encryptionMethod(PDFWriteOptions::Encryption encryption)
+{
+    switch (encryption) {
+    case PDFWriteOptions::Encryption::Keep: return PDF_ENCRYPT_KEEP;
+    case PDFWriteOptions::Encryption::None: return PDF_ENCRYPT_NONE;
+    case PDFWriteOptions::Encryption::RC4_40: return PDF_ENCRYPT_RC4_40;
+    case PDFWriteOptions::Encryption::RC4_128: return PDF_ENCRYPT_RC4_128;
+    case PDFWriteOptions::Encryption::AES_128: return PDF_ENCRYPT_AES_128;
+    case PDFWriteOptions::Encryption::AES_256: return PDF_ENCRYPT_AES_256;
+    }
+    return PDF_ENCRYPT_KEEP;
+}
+
+// MuPDF's write options for ours; false when a password does not fit.
+bool makeWriteOptions(const PDFWriteOptions& options, pdf_write_options& out, QString* error)
+{
+    out = pdf_default_write_options;
+    out.do_garbage = 1; // leave out objects nothing refers to any more (removed pages)
+    out.do_compress = 1;
+    out.dont_regenerate_id = options.keepDocumentID;
+    out.do_encrypt = encryptionMethod(options.encryption);
+    if (options.encryption == PDFWriteOptions::Encryption::Keep
+        || options.encryption == PDFWriteOptions::Encryption::None)
+        return true;
+    const QByteArray user = options.userPassword.toUtf8();
+    const QByteArray owner = options.ownerPassword.toUtf8();
+    if (user.size() >= qsizetype(sizeof out.upwd_utf8) || owner.size() >= qsizetype(sizeof out.opwd_utf8)) {
+        if (error)
+            *error = QStringLiteral("The password is too long.");
+        return false;
+    }
+    qstrncpy(out.upwd_utf8, user.constData(), sizeof out.upwd_utf8);
+    qstrncpy(out.opwd_utf8, owner.constData(), sizeof out.opwd_utf8);
+    // Every right but the ones withheld; the two lowest bits must be clear.
+    unsigned permissions = ~0u & ~3u;
+    if (!options.allowsPrinting)
+        permissions &= ~unsigned(PDF_PERM_PRINT | PDF_PERM_PRINT_HQ);
+    if (!options.allowsCopying)
+        permissions &= ~unsigned(PDF_PERM_COPY);
+    out.permissions = int(permissions);
+    return true;
+}
+
+// An fz_output that writes into a QSaveFile. MuPDF asks for the position to record
+// object offsets; a failed write becomes a MuPDF error and ends the writing.
+void writeToSaveFile(fz_context* c, void* state, const void* data, size_t size)
+{
+    if (static_cast<QSaveFile*>(state)->write(static_cast<const char*>(data), qint64(size)) != qint64(size))
+        fz_throw(c, FZ_ERROR_GENERIC, "cannot write the file");
+}
+
+int64_t tellSaveFile(fz_context*, void* state)
+{
+    return static_cast<QSaveFile*>(state)->pos();
+}
+
+// Writes `doc` to `out`, which the caller made and drops.
+bool writeDocument(pdf_document* doc, fz_output* out, const pdf_write_options& options, QString* error)
+{
+    fz_context* c = fz::ctx();
+    return fz::attempt([&] {
+        pdf_write_document(c, doc, out, &options);
+        fz_close_output(c, out);
+    }, error);
+}
+
+} // namespace
+
+bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& options, QString* error)
+{
+    QString message;
+    pdf_write_options mupdfOptions;
+    bool ok = !locked_ && makeWriteOptions(options, mupdfOptions, &message);
+    if (locked_)
+        message = QStringLiteral("The document is locked.");
+    if (ok && QFileInfo(path).isDir()) {
+        message = QStringLiteral("%1 is a folder.").arg(path);
+        ok = false;
+    }
+
+    emit didBeginWrite();
+    QSaveFile file(path);
+    if (ok && !file.open(QIODevice::WriteOnly)) {
+        message = file.errorString();
+        ok = false;
+    }
+    if (ok) {
+        prepareForWrite();
+        fz_context* c = fz::ctx();
+        fz_output* out = nullptr;
+        ok = fz::attempt([&] {
+            out = fz_new_output(c, 0, &file, writeToSaveFile, nullptr, nullptr);
+            out->tell = tellSaveFile;
+        }, &message) && writeDocument(doc_, out, mupdfOptions, &message);
+        fz_drop_output(c, out);
+        // The rename: until here the target keeps its bytes; MuPDF goes on reading the
+        // file it opened, which stays readable after it has been replaced.
+        if (ok && !file.commit()) {
+            message = file.errorString();
+            ok = false;
+        }
+        if (!ok)
+            file.cancelWriting();
+    }
+    if (ok)
+        unsaved_ = false;
+    else if (error)
+        *error = message.isEmpty() ? QStringLiteral("The document could not be written.") : message;
+    emit didEndWrite();
+    return ok;
+}
+
+QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QString* error)
+{
+    pdf_write_options mupdfOptions;
+    if (locked_ || !makeWriteOptions(options, mupdfOptions, error)) {
+        if (locked_ && error)
+            *error = QStringLiteral("The document is locked.");
+        return {};
+    }
+    emit didBeginWrite();
+    prepareForWrite();
+    fz_context* c = fz::ctx();
+    fz_buffer* buffer = nullptr;
+    fz_output* out = nullptr;
+    QByteArray data;
+    bool ok = fz::attempt([&] {
+        buffer = fz_new_buffer(c, 64 * 1024);
+        out = fz_new_output_with_buffer(c, buffer);
+    }, error) && writeDocument(doc_, out, mupdfOptions, error);
+    if (ok) {
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(c, buffer, &bytes);
+        data = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    }
+    fz_drop_output(c, out);
+    fz_drop_buffer(c, buffer);
+    emit didEndWrite();
+    return data;
+}
+
+void PDFDocument::prepareForWrite()
+{
+    // Page by page: annotation changes of loaded pages go into their dictionaries (the
+    // appearance streams), reported with the page write signals.
+    fz_context* c = fz::ctx();
+    for (int i = 0; i < pageCount(); ++i) {
+        emit didBeginPageWrite(i);
+        if (const PDFPageRef& page = pages_[size_t(i)]) {
+            if (pdf_page* loaded = page->page_)
+                fz::attempt([&] { pdf_update_page(c, loaded); });
+        }
+        emit didEndPageWrite(i);
+    }
+}
+
+bool PDFDocument::hasUnsavedChanges() const
+{
+    return unsaved_;
+}

@@ -1,0 +1,92 @@
+#include "foundation/URLExtensions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace URLExtensions;
+
+namespace {
+
+QString touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+}
+
+} // namespace
+
+TEST(URLExtensions, ReplacingExtensions)
+{
+    const QUrl url = QUrl::fromLocalFile("/docs/report.final.pdf");
+    EXPECT_EQ(URLReplacingPathExtension(url, "png"), QUrl::fromLocalFile("/docs/report.final.png"));
+    EXPECT_EQ(lastPathComponentReplacingPathExtension(url, "txt"), "report.final.txt");
+    EXPECT_EQ(lastPathComponentReplacingPathExtension(QUrl::fromLocalFile("/docs/notes"), "pdf"), "notes.pdf");
+    EXPECT_EQ(lastPathComponentReplacingPathExtension(QUrl("https://example.org/a/b.html?x=1"), "pdf"), "b.pdf");
+}
+
+TEST(URLExtensions, UniqueFileURLClaimsTheFirstFreeName)
+{
+    QTemporaryDir dir;
+    const QUrl free = QUrl::fromLocalFile(dir.filePath("page.png"));
+    EXPECT_EQ(uniqueFileURL(free), free);
+    EXPECT_TRUE(QFile::exists(dir.filePath("page.png")));
+    touch(dir.filePath("page-1.png"));
+    EXPECT_EQ(uniqueFileURL(free), QUrl::fromLocalFile(dir.filePath("page-2.png")));
+    EXPECT_EQ(uniqueFileURL(free), QUrl::fromLocalFile(dir.filePath("page-3.png")));
+    touch(dir.filePath("plain"));
+    EXPECT_EQ(uniqueFileURL(QUrl::fromLocalFile(dir.filePath("plain"))), QUrl::fromLocalFile(dir.filePath("plain-1")));
+}
+
+TEST(URLExtensions, TrashedFiles)
+{
+    // The user's trash lies in the data folder, here a temporary one.
+    QTemporaryDir dir;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    ASSERT_TRUE(trash.startsWith(dir.path()));
+    const QString trashed = touch(trash + "/files/hvpdf-test-trashed.pdf");
+    EXPECT_TRUE(isTrashedFileURL(QUrl::fromLocalFile(trashed)));
+    EXPECT_FALSE(isTrashedFileURL(QUrl::fromLocalFile(touch(dir.filePath("kept.pdf")))));
+    EXPECT_FALSE(isTrashedFileURL(QUrl::fromLocalFile(trash + "/files/missing.pdf")));
+    EXPECT_FALSE(isTrashedFileURL(QUrl::fromLocalFile(dir.filePath("Trash-like/Trash/x"))));
+    if (savedDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+TEST(URLExtensions, URLsFromDraggedData)
+{
+    QTemporaryDir dir;
+    const QString file = touch(dir.filePath("a.pdf"));
+    const struct {
+        QString text;
+        QUrl expected;
+    } texts[] = {
+        {"  <https://example.org/a b>  ", QUrl("https://example.org/a%20b")},
+        {"\nhttp://example.org/x\n", QUrl("http://example.org/x")},
+        {file, QUrl::fromLocalFile(file)},
+        {dir.filePath("missing.pdf"), QUrl()},
+        {"no address", QUrl()},
+    };
+    for (const auto& t : texts) {
+        QMimeData data;
+        data.setText(t.text);
+        EXPECT_EQ(URLFromPasteboardAnyType(&data), t.expected) << t.text.toStdString();
+        EXPECT_FALSE(canReadFileURLFromPasteboard(&data));
+    }
+    QMimeData urls;
+    urls.setUrls({QUrl("https://example.org/"), QUrl::fromLocalFile(file)});
+    urls.setText("https://other.example.org/");
+    EXPECT_EQ(URLFromPasteboardAnyType(&urls), QUrl("https://example.org/"));
+    EXPECT_TRUE(canReadFileURLFromPasteboard(&urls));
+    EXPECT_EQ(readFileURLsFromPasteboard(&urls), QList<QUrl>({QUrl::fromLocalFile(file)}));
+    EXPECT_EQ(URLFromPasteboardAnyType(nullptr), QUrl());
+}

@@ -1,0 +1,161 @@
+#include "platform/pdf/Fz.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text lines of every page, in page order: "Page 1", "Page 2"...
+QStringList pageTexts(PDFDocument& doc)
+{
+    QStringList texts;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        texts << doc.page(i)->string().trimmed();
+    return texts;
+}
+
+// Where the first link of page `index` goes, read by MuPDF from the saved file.
+int linkTargetInFile(const QString& path, int index)
+{
+    fz_context* c = fz::ctx();
+    fz_document* doc = nullptr;
+    fz_page* page = nullptr;
+    fz_link* links = nullptr;
+    int target = -1;
+    const QByteArray file = path.toLocal8Bit();
+    fz::attempt([&] {
+        doc = fz_open_document(c, file.constData());
+        page = fz_load_page(c, doc, index);
+        links = fz_load_links(c, page);
+        if (links)
+            target = fz_page_number_from_location(c, doc, fz_resolve_link(c, doc, links->uri, nullptr, nullptr));
+    });
+    fz_drop_link(c, links);
+    fz_drop_page(c, page);
+    fz_drop_document(c, doc);
+    return target;
+}
+
+} // namespace
+
+TEST(PDFDocumentPages, RemovedPageGoesBackAsTheSameObject)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(4));
+    ASSERT_TRUE(doc);
+    QSignalSpy changed(doc.get(), &PDFDocument::pagesChanged);
+    const PDFPageRef second = doc->page(1);
+    const PDFPageRef third = doc->page(2);
+    ASSERT_EQ(second->string().trimmed(), "Page 2"); // loaded before the edit
+
+    doc->removePageAtIndex(1);
+    EXPECT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(second->pageIndex(), -1);
+    EXPECT_EQ(doc->page(1), third);
+    EXPECT_EQ(pageTexts(*doc), QStringList({"Page 1", "Page 3", "Page 4"}));
+
+    doc->insertPageAtIndex(second, 3);
+    EXPECT_EQ(doc->page(3), second);
+    EXPECT_EQ(second->pageIndex(), 3);
+    EXPECT_EQ(second->originalIndex(), 1);
+    EXPECT_EQ(pageTexts(*doc), QStringList({"Page 1", "Page 3", "Page 4", "Page 2"}));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(doc->hasUnsavedChanges());
+}
+
+TEST(PDFDocumentPages, PagesLoadedBeforeAnEditAreNotHandedOutForOtherIndexes)
+{
+    // MuPDF finds loaded pages by number: the removed first page, still loaded, must not
+    // come back for the page that is now first.
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    ASSERT_TRUE(doc);
+    const PDFPageRef first = doc->page(0);
+    ASSERT_EQ(first->string().trimmed(), "Page 1");
+    doc->removePageAtIndex(0);
+    EXPECT_EQ(doc->page(0)->string().trimmed(), "Page 2");
+    EXPECT_EQ(doc->page(0)->originalIndex(), 1);
+    EXPECT_EQ(first->string().trimmed(), "Page 1"); // the removed page is still readable
+}
+
+TEST(PDFDocumentPages, ExchangeSwapsTheObjectsAndIgnoresBadIndexes)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    ASSERT_TRUE(doc);
+    const PDFPageRef a = doc->page(0);
+    const PDFPageRef c = doc->page(2);
+    QSignalSpy changed(doc.get(), &PDFDocument::pagesChanged);
+    doc->exchangePageAtIndexWithPageAtIndex(2, 0);
+    EXPECT_EQ(doc->page(0), c);
+    EXPECT_EQ(doc->page(2), a);
+    EXPECT_EQ(pageTexts(*doc), QStringList({"Page 3", "Page 2", "Page 1"}));
+
+    for (auto [i, j] : {std::pair{1, 1}, {0, 3}, {-1, 0}})
+        doc->exchangePageAtIndexWithPageAtIndex(i, j);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(pageTexts(*doc), QStringList({"Page 3", "Page 2", "Page 1"}));
+}
+
+TEST(PDFDocumentPages, BlankPageIsNewAndSized)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    ASSERT_TRUE(doc);
+    const PDFPageRef blank = doc->insertBlankPageAtIndex(QSizeF(300, 400), 1);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(doc->page(1), blank);
+    EXPECT_EQ(blank->boundsForBox(kPDFDisplayBoxMediaBox), QRectF(0, 0, 300, 400));
+    EXPECT_EQ(blank->originalIndex(), -1);
+    EXPECT_EQ(doc->page(2)->originalIndex(), 1);
+    EXPECT_EQ(blank->string().trimmed(), "");
+}
+
+TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndItsObjectMovesHere)
+{
+    PDFDocumentRef target = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    PDFDocumentRef source = PDFDocument::openData(fixtures::pdfWithPages({{{300, 300}, 90, {"Other"}}}));
+    ASSERT_TRUE(target && source);
+    const PDFPageRef page = source->page(0);
+    target->insertPageAtIndex(page, 1);
+
+    EXPECT_EQ(target->pageCount(), 3);
+    EXPECT_EQ(target->page(1), page);
+    EXPECT_EQ(page->document(), target);
+    EXPECT_EQ(page->rotation(), 90);
+    EXPECT_EQ(pageTexts(*target), QStringList({"Page 1", "Other", "Page 2"}));
+    // The other document keeps its page, as a new object.
+    ASSERT_EQ(source->pageCount(), 1);
+    EXPECT_NE(source->page(0), page);
+    EXPECT_EQ(source->page(0)->string().trimmed(), "Other");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("joined.pdf");
+    ASSERT_TRUE(target->writeToFile(path));
+    PDFDocumentRef reopened = PDFDocument::openFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(pageTexts(*reopened), QStringList({"Page 1", "Other", "Page 2"}));
+    EXPECT_EQ(reopened->page(1)->rotation(), 90);
+}
+
+TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
+{
+    // A link on the first page to "Page 3".
+    const QByteArray pdf = fixtures::withLink(fixtures::pdfWithPageCount(4), 0, QRectF(72, 72, 100, 20), 2);
+    PDFDocumentRef doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    doc->exchangePageAtIndexWithPageAtIndex(2, 3);      // 1 2 4 3
+    doc->insertBlankPageAtIndex(QSizeF(612, 792), 0);   // _ 1 2 4 3
+    const PDFPageRef page2 = doc->page(2);
+    doc->removePageAtIndex(2);                          // _ 1 4 3
+    doc->insertPageAtIndex(page2, 4);                   // _ 1 4 3 2
+    ASSERT_EQ(doc->page(3)->string().trimmed(), "Page 3");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("moved.pdf");
+    ASSERT_TRUE(doc->writeToFile(path));
+    EXPECT_EQ(linkTargetInFile(path, 1), 3);
+    PDFDocumentRef reopened = PDFDocument::openFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(pageTexts(*reopened), QStringList({"", "Page 1", "Page 4", "Page 3", "Page 2"}));
+}
