@@ -1,11 +1,44 @@
 #include "foundation/TemporaryFolder.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/pdf/PDFPage.h"
+#include "pdfview/HVPDFView.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
-#include <QScrollArea>
+#include <QScreen>
+
+namespace {
+
+// Asks for the password until the document opens or the user gives up.
+bool unlock(const PDFDocumentRef& doc, const QString& name)
+{
+    QString prompt = QObject::tr("\"%1\" is protected by a password.\nPassword:").arg(name);
+    for (;;) {
+        bool ok = false;
+        const QString password =
+            QInputDialog::getText(nullptr, QObject::tr("Password"), prompt, QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return false;
+        if (doc->unlockWithPassword(password))
+            return true;
+        prompt = QObject::tr("The password is not correct.\nPassword for \"%1\":").arg(name);
+    }
+}
+
+void showView(const PDFDocumentRef& doc, const QString& title)
+{
+    auto* view = new HVPDFView;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(title);
+    const QRect screen = view->screen()->availableGeometry();
+    view->resize(std::min(900, screen.width() * 9 / 10), std::min(1100, screen.height() * 9 / 10));
+    view->setDocument(doc);
+    view->setAutoScales(true);
+    view->show();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -13,21 +46,24 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("hvpdf");
     TemporaryFolder::removeWhenApplicationQuits();
     const QStringList files = app.arguments().mid(1);
+    if (files.isEmpty()) {
+        showView(nullptr, QApplication::applicationName());
+        return app.exec();
+    }
+    int shown = 0;
     for (const QString& file : files) {
+        const QString name = QFileInfo(file).fileName();
         QString error;
         auto doc = PDFDocument::openFile(file, &error);
         if (!doc) {
-            QMessageBox::critical(nullptr, "hvpdf", QString("The file \"%1\" could not be opened.\n%2").arg(file, error));
+            QMessageBox::critical(nullptr, QApplication::applicationName(),
+                                  QObject::tr("The file \"%1\" could not be opened.\n%2").arg(name, error));
             continue;
         }
-        auto* area = new QScrollArea;
-        auto* label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(doc->page(0)->render(1.0)));
-        area->setWidget(label);
-        area->resize(800, 900);
-        area->setWindowTitle(file);
-        area->show();
-        area->setAttribute(Qt::WA_DeleteOnClose);
+        if (doc->isLocked() && !unlock(doc, name))
+            continue;
+        showView(doc, name);
+        ++shown;
     }
-    return app.exec();
+    return shown > 0 ? app.exec() : 1;
 }

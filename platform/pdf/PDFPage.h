@@ -63,8 +63,8 @@ public:
 
     // Internal to the engine.
     pdf_page* pdf() const;
-    // The page's characters with their layout, made on first use and dropped when the
-    // page changes (PDFPageText.cpp).
+    // The page's characters with their layout, made on first use, dropped when the page
+    // changes and kept by the most recently read pages only (PDFPageText.cpp).
     std::shared_ptr<const PDFPageText> textLayout() const;
     pdf_obj* object() const { return obj_; }
 

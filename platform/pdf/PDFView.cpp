@@ -1,37 +1,661 @@
 #include "PDFView.h"
 
+#include "PDFDocument.h"
+#include "PDFPage.h"
 #include "PDFRenderQueue.h"
+#include "PDFSelection.h"
 #include "PDFViewLayout.h"
 
-#include <QMenu>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 
-PDFView::PDFView(QWidget* parent) : QAbstractScrollArea(parent), layout_(std::make_unique<PDFViewLayout>()) {}
+namespace {
+
+// The largest image rendered for one page; beyond it the image is scaled up on screen.
+constexpr double kMaxRenderPixels = 40e6;
+constexpr double kZoomStep = 1.4142135623730951;
+
+} // namespace
+
+PDFView::PDFView(QWidget* parent)
+    : QAbstractScrollArea(parent), layout_(std::make_unique<PDFViewLayout>()),
+      renderer_(std::make_unique<PDFRenderQueue>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+    connect(renderer_.get(), &PDFRenderQueue::pageRendered, this, &PDFView::pageRendered);
+}
+
 PDFView::~PDFView() = default;
-void PDFView::setDocument(const PDFDocumentRef& document) { document_ = document; emit documentChanged(); }
-void PDFView::layoutDocumentView() {}
-void PDFView::goToPage(const PDFPageRef&) {}
-void PDFView::goToRectOnPage(const QRectF&, const PDFPageRef&) {}
-void PDFView::goToDestination(const PDFDestination&) {}
-PDFPageRange PDFView::displayedPageIndexRange() const { return {}; }
-void PDFView::requiresDisplay() { viewport()->update(); }
-void PDFView::setNeedsDisplayInRectOfPage(const QRectF&, const PDFPageRef&) {}
-void PDFView::setNeedsDisplayForPage(const PDFPageRef&) {}
-void PDFView::annotationsChangedOnPage(const PDFPageRef&) {}
-void PDFView::setCurrentSelection(const std::shared_ptr<PDFSelection>& selection) { selection_ = selection; }
-void PDFView::selectAll() {}
-void PDFView::copy() {}
-qint64 PDFView::areaOfInterestForMouse(const QMouseEvent*) const { return 0; }
-void PDFView::setCursorForAreaOfInterest(qint64) {}
-void PDFView::performAction(const std::shared_ptr<PDFAction>&) {}
-QMenu* PDFView::menuForEvent(const QContextMenuEvent*) { return nullptr; }
-void PDFView::drawPage(QPainter&, const PDFPageRef&) {}
-void PDFView::mousePressEvent(QMouseEvent*) {}
-void PDFView::mouseMoveEvent(QMouseEvent*) {}
-void PDFView::mouseReleaseEvent(QMouseEvent*) {}
-void PDFView::mouseDoubleClickEvent(QMouseEvent*) {}
-void PDFView::keyPressEvent(QKeyEvent*) {}
-void PDFView::contextMenuEvent(QContextMenuEvent*) {}
-void PDFView::paintEvent(QPaintEvent*) {}
-void PDFView::resizeEvent(QResizeEvent*) {}
-void PDFView::scrollContentsBy(int, int) {}
-bool PDFView::viewportEvent(QEvent* event) { return QAbstractScrollArea::viewportEvent(event); }
+
+// MARK: - Document
+
+void PDFView::setDocument(const PDFDocumentRef& document)
+{
+    if (document_)
+        disconnect(document_.get(), nullptr, this, nullptr);
+    document_ = document;
+    renderer_->setDocument(document);
+    renderer_->setAntiAlias(shouldAntiAlias_);
+    renderer_->setDisplayBox(displayBox_);
+    selection_.reset();
+    mouse_ = {};
+    goneTo_ = -1;
+    connectDocument();
+    pageSizes_.clear();
+    const bool hadPage = currentPage_ >= 0;
+    currentPage_ = -1;
+    layoutDocumentView(); // tells of the new current page
+    scrollDocumentTo({0, 0});
+    emit documentChanged();
+    if (hadPage && currentPage_ < 0)
+        emit pageChanged();
+}
+
+void PDFView::connectDocument()
+{
+    if (!document_)
+        return;
+    connect(document_.get(), &PDFDocument::pagesChanged, this, &PDFView::layoutDocumentView);
+    connect(document_.get(), &PDFDocument::didUnlock, this, [this] {
+        const bool wasEmpty = currentPage_ < 0;
+        layoutDocumentView();
+        if (wasEmpty)
+            emit pageChanged();
+    });
+}
+
+void PDFView::layoutDocumentView()
+{
+    const int count = document_ ? document_->pageCount() : 0;
+    pageSizes_.clear();
+    pageSizes_.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        PDFPageRef page = document_->page(i);
+        pageSizes_.push_back(page ? page->displaySizeForBox(displayBox_) : QSizeF(612, 792));
+    }
+    const int previous = currentPage_;
+    currentPage_ = count == 0 ? -1 : std::clamp(currentPage_, 0, count - 1);
+    if (goneTo_ >= count)
+        goneTo_ = -1;
+    relayout(true);
+    if (autoScales_)
+        applyScale(fittingScale());
+    if (previous != currentPage_)
+        emit pageChanged();
+}
+
+// MARK: - Layout
+
+void PDFView::setDisplayMode(int mode)
+{
+    mode = std::clamp(mode, 0, 3);
+    if (mode == displayMode_)
+        return;
+    displayMode_ = mode;
+    relayout(false);
+    if (autoScales_)
+        applyScale(fittingScale());
+    if (currentPage_ >= 0)
+        scrollToPageTop(currentPage_);
+    emit displayModeChanged();
+}
+
+void PDFView::setDisplaysPageBreaks(bool breaks)
+{
+    if (breaks == displaysPageBreaks_)
+        return;
+    displaysPageBreaks_ = breaks;
+    relayout(true);
+    if (autoScales_)
+        applyScale(fittingScale());
+}
+
+void PDFView::setDisplaysAsBook(bool book)
+{
+    if (book == displaysAsBook_)
+        return;
+    displaysAsBook_ = book;
+    relayout(true);
+    if (autoScales_)
+        applyScale(fittingScale());
+}
+
+void PDFView::setDisplayBox(PDFDisplayBox box)
+{
+    if (box == displayBox_)
+        return;
+    displayBox_ = box;
+    renderer_->setDisplayBox(box);
+    layoutDocumentView();
+    emit displayBoxChanged();
+}
+
+void PDFView::setBackgroundColor(const QColor& color)
+{
+    backgroundColor_ = color;
+    viewport()->update();
+}
+
+void PDFView::setShouldAntiAlias(bool antiAlias)
+{
+    shouldAntiAlias_ = antiAlias;
+    renderer_->setAntiAlias(antiAlias);
+    viewport()->update();
+}
+
+void PDFView::relayout(bool keepAnchor)
+{
+    // The page under the top centre keeps the same part of it at the top left.
+    int anchor = -1;
+    QPointF fraction;
+    if (keepAnchor && layout_->pageCount() > 0) {
+        const QRectF visible = visibleDocumentRect();
+        anchor = layout_->pageAtPoint({visible.center().x(), visible.top()}, true);
+        const QRectF r = layout_->rectForPage(anchor);
+        if (!r.isEmpty())
+            fraction = {(visible.left() - r.left()) / r.width(), (visible.top() - r.top()) / r.height()};
+    }
+    PDFViewLayout::Options options;
+    options.displayMode = displayMode_;
+    options.asBook = displaysAsBook_;
+    options.pageBreaks = displaysPageBreaks_;
+    options.scale = scaleFactor_;
+    layout_->layout(pageSizes_, options, currentPage_);
+    updateScrollBars();
+    if (anchor >= 0 && layout_->isShown(anchor)) {
+        const QRectF r = layout_->rectForPage(anchor);
+        settingPage_ = true;
+        scrollDocumentTo({r.left() + fraction.x() * r.width(), r.top() + fraction.y() * r.height()});
+        settingPage_ = false;
+    }
+    viewport()->update();
+}
+
+void PDFView::updateScrollBars()
+{
+    const QSize view = viewport()->size();
+    const QSizeF doc = layout_->size();
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.width())) - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(doc.height())) - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+}
+
+// MARK: - Scale
+
+void PDFView::setScaleFactor(double scale)
+{
+    autoScales_ = false;
+    applyScale(scale);
+}
+
+void PDFView::applyScale(double scale)
+{
+    scale = std::clamp(scale, minScaleFactor(), maxScaleFactor());
+    if (std::abs(scale - scaleFactor_) < 1e-9)
+        return;
+    scaleFactor_ = scale;
+    relayout(true);
+    emit scaleChanged();
+}
+
+double PDFView::fittingScale() const
+{
+    const bool continuous = displayMode_ % 2 == 1;
+    return layout_->fittingScale(QSizeF(viewport()->size()), !continuous);
+}
+
+void PDFView::setAutoScales(bool autoScales)
+{
+    autoScales_ = autoScales;
+    if (autoScales && layout_->pageCount() > 0)
+        applyScale(fittingScale());
+}
+
+void PDFView::zoomIn()
+{
+    setScaleFactor(scaleFactor_ * kZoomStep);
+}
+
+void PDFView::zoomOut()
+{
+    setScaleFactor(scaleFactor_ / kZoomStep);
+}
+
+// MARK: - Navigation
+
+PDFPageRef PDFView::currentPage() const
+{
+    return document_ && currentPage_ >= 0 ? document_->page(currentPage_) : nullptr;
+}
+
+void PDFView::setCurrentPageIndex(int index)
+{
+    if (index == currentPage_)
+        return;
+    currentPage_ = index;
+    emit pageChanged();
+}
+
+void PDFView::updateCurrentPageFromScroll()
+{
+    if (settingPage_ || displayMode_ % 2 == 0 || layout_->pageCount() == 0)
+        return;
+    const QRectF visible = visibleDocumentRect();
+    if (goneTo_ >= 0 && layout_->rectForPage(goneTo_).intersects(visible))
+        return;
+    goneTo_ = -1;
+    setCurrentPageIndex(layout_->pageAtPoint({visible.center().x(), visible.top()}, true));
+}
+
+void PDFView::scrollDocumentTo(const QPointF& topLeft)
+{
+    horizontalScrollBar()->setValue(int(std::round(topLeft.x())));
+    verticalScrollBar()->setValue(int(std::round(topLeft.y())));
+}
+
+void PDFView::scrollToPageTop(int index)
+{
+    const QRectF r = layout_->rectForPage(index);
+    if (r.isEmpty())
+        return;
+    const QRectF visible = visibleDocumentRect();
+    double x = visible.left();
+    if (r.left() < visible.left() || r.right() > visible.right())
+        x = r.left() - layout_->margin();
+    settingPage_ = true;
+    scrollDocumentTo({x, r.top() - layout_->margin()});
+    settingPage_ = false;
+}
+
+void PDFView::goToPage(const PDFPageRef& page)
+{
+    if (!document_ || !page)
+        return;
+    const int index = document_->indexForPage(page.get());
+    if (index < 0)
+        return;
+    goneTo_ = index;
+    if (displayMode_ % 2 == 0 && !displayedPageIndexRange().contains(index)) {
+        const int previous = currentPage_;
+        currentPage_ = index;
+        relayout(false);
+        if (autoScales_)
+            applyScale(fittingScale());
+        currentPage_ = previous;
+    }
+    scrollToPageTop(index);
+    setCurrentPageIndex(index);
+}
+
+void PDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
+{
+    if (!document_ || !page)
+        return;
+    const int index = document_->indexForPage(page.get());
+    if (index < 0)
+        return;
+    if (!displayedPageIndexRange().contains(index))
+        goToPage(page);
+    goneTo_ = index;
+    settingPage_ = true;
+    scrollDocumentRectToVisible(convertRectToDocumentView(convertRectFromPage(rect, page)));
+    settingPage_ = false;
+    setCurrentPageIndex(index);
+}
+
+void PDFView::goToDestination(const PDFDestination& destination)
+{
+    PDFPageRef page = destination.page();
+    if (!document_ || !page || document_->indexForPage(page.get()) < 0)
+        return;
+    const double zoom = destination.zoom();
+    if (zoom != kPDFDestinationUnspecifiedValue && zoom > 0)
+        setScaleFactor(zoom);
+    goToPage(page);
+    const QPointF point = destination.point();
+    const bool hasX = point.x() != kPDFDestinationUnspecifiedValue;
+    const bool hasY = point.y() != kPDFDestinationUnspecifiedValue;
+    if (!hasX && !hasY)
+        return;
+    const int index = document_->indexForPage(page.get());
+    const QRectF box = page->boundsForBox(displayBox_);
+    const QPointF target = convertPointToDocumentView(
+        convertPointFromPage({hasX ? point.x() : box.left(), hasY ? point.y() : maxY(box)}, page));
+    const QRectF visible = visibleDocumentRect();
+    // A rotated page turns the point's axes: place whichever coordinates are given.
+    settingPage_ = true;
+    scrollDocumentTo({hasX || page->rotation() % 180 ? target.x() : visible.left(),
+                      hasY || page->rotation() % 180 ? target.y() : visible.top()});
+    settingPage_ = false;
+    goneTo_ = index;
+    setCurrentPageIndex(index);
+}
+
+PDFDestination PDFView::currentDestination() const
+{
+    PDFPageRef page = currentPage();
+    if (!page)
+        return {};
+    return PDFDestination(page, convertPointToPage({0, 0}, page));
+}
+
+bool PDFView::canGoToFirstPage() const
+{
+    return currentPage_ > 0 && layout_->rowOfPage(currentPage_) > 0;
+}
+
+bool PDFView::canGoToLastPage() const
+{
+    return currentPage_ >= 0 && layout_->rowOfPage(currentPage_) < int(layout_->rows().size()) - 1;
+}
+
+bool PDFView::canGoToNextPage() const { return canGoToLastPage(); }
+bool PDFView::canGoToPreviousPage() const { return canGoToFirstPage(); }
+
+void PDFView::goToRow(int row, bool showBottom)
+{
+    const auto& rows = layout_->rows();
+    if (row < 0 || row >= int(rows.size()) || !document_)
+        return;
+    goToPage(document_->page(rows[size_t(row)].front()));
+    if (showBottom) {
+        settingPage_ = true;
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        settingPage_ = false;
+    }
+}
+
+void PDFView::goToFirstPage() { goToRow(0, false); }
+void PDFView::goToLastPage() { goToRow(int(layout_->rows().size()) - 1, false); }
+void PDFView::goToNextPage() { goToRow(layout_->rowOfPage(currentPage_) + 1, false); }
+void PDFView::goToPreviousPage() { goToRow(layout_->rowOfPage(currentPage_) - 1, false); }
+
+// MARK: - Geometry
+
+QPointF PDFView::documentOrigin() const
+{
+    const QSizeF doc = layout_->size();
+    const QSize view = viewport()->size();
+    const double x = doc.width() < view.width() ? std::floor((view.width() - doc.width()) / 2)
+                                                : -horizontalScrollBar()->value();
+    const double y = doc.height() < view.height() ? std::floor((view.height() - doc.height()) / 2)
+                                                  : -verticalScrollBar()->value();
+    return {x, y};
+}
+
+QTransform PDFView::pageToView(int index) const
+{
+    const QRectF r = layout_->rectForPage(index);
+    if (r.isEmpty() || !document_)
+        return {};
+    PDFPageRef page = document_->page(index);
+    const QSizeF size = pageSizes_[size_t(index)];
+    const QPointF origin = documentOrigin() + r.topLeft();
+    const double sx = r.width() / size.width(), sy = r.height() / size.height();
+    return page->transformForBox(displayBox_) * QTransform(sx, 0, 0, -sy, origin.x(), origin.y() + r.height());
+}
+
+QPointF PDFView::convertPointToPage(const QPointF& point, const PDFPageRef& page) const
+{
+    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
+    return pageToView(index).inverted().map(point);
+}
+
+QPointF PDFView::convertPointFromPage(const QPointF& point, const PDFPageRef& page) const
+{
+    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
+    return pageToView(index).map(point);
+}
+
+QRectF PDFView::convertRectToPage(const QRectF& rect, const PDFPageRef& page) const
+{
+    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
+    return pageToView(index).inverted().mapRect(rect.normalized());
+}
+
+QRectF PDFView::convertRectFromPage(const QRectF& rect, const PDFPageRef& page) const
+{
+    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
+    return pageToView(index).mapRect(rect.normalized());
+}
+
+PDFPageRef PDFView::pageForPointNearest(const QPointF& point, bool nearest) const
+{
+    const int index = layout_->pageAtPoint(convertPointToDocumentView(point), nearest);
+    return index >= 0 && document_ ? document_->page(index) : nullptr;
+}
+
+QPointF PDFView::convertPointToDocumentView(const QPointF& point) const { return point - documentOrigin(); }
+QPointF PDFView::convertPointFromDocumentView(const QPointF& point) const { return point + documentOrigin(); }
+QRectF PDFView::convertRectToDocumentView(const QRectF& rect) const { return rect.translated(-documentOrigin()); }
+QRectF PDFView::convertRectFromDocumentView(const QRectF& rect) const { return rect.translated(documentOrigin()); }
+QSizeF PDFView::documentViewSize() const { return layout_->size(); }
+
+QRectF PDFView::visibleDocumentRect() const
+{
+    return QRectF(-documentOrigin(), QSizeF(viewport()->size()));
+}
+
+void PDFView::scrollDocumentRectToVisible(const QRectF& rect)
+{
+    const QRectF visible = visibleDocumentRect();
+    QPointF topLeft = visible.topLeft();
+    if (rect.left() < visible.left() || rect.width() > visible.width())
+        topLeft.setX(rect.left());
+    else if (rect.right() > visible.right())
+        topLeft.setX(rect.right() - visible.width());
+    if (rect.top() < visible.top() || rect.height() > visible.height())
+        topLeft.setY(rect.top());
+    else if (rect.bottom() > visible.bottom())
+        topLeft.setY(rect.bottom() - visible.height());
+    scrollDocumentTo(topLeft);
+}
+
+QRectF PDFView::frameForPage(const PDFPageRef& page) const
+{
+    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
+    const QRectF r = layout_->rectForPage(index);
+    return r.isEmpty() ? QRectF() : r.translated(documentOrigin());
+}
+
+PDFPageRange PDFView::displayedPageIndexRange() const
+{
+    const int count = int(pageSizes_.size());
+    if (count == 0 || currentPage_ < 0 || displayMode_ % 2 == 1)
+        return {0, count};
+    const auto& row = layout_->rows()[size_t(layout_->rowOfPage(currentPage_))];
+    return {row.front(), int(row.size())};
+}
+
+std::vector<PDFPageRef> PDFView::displayedPages() const
+{
+    std::vector<PDFPageRef> pages;
+    const PDFPageRange range = displayedPageIndexRange();
+    for (int i = range.location; i < range.location + range.length; ++i)
+        pages.push_back(document_->page(i));
+    return pages;
+}
+
+PDFPageRange PDFView::visiblePageIndexRange() const
+{
+    const std::vector<int> pages = layout_->pagesIntersecting(visibleDocumentRect());
+    if (pages.empty())
+        return {};
+    return {pages.front(), pages.back() - pages.front() + 1};
+}
+
+std::vector<PDFPageRef> PDFView::visiblePages() const
+{
+    std::vector<PDFPageRef> pages;
+    for (int i : layout_->pagesIntersecting(visibleDocumentRect()))
+        pages.push_back(document_->page(i));
+    return pages;
+}
+
+// MARK: - Redisplay
+
+void PDFView::requiresDisplay()
+{
+    viewport()->update();
+}
+
+void PDFView::setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& page)
+{
+    if (!document_ || !page || !displayedPageIndexRange().contains(document_->indexForPage(page.get())))
+        return;
+    const QRect r = convertRectFromPage(rect.adjusted(-1, -1, 1, 1), page).toAlignedRect() & viewport()->rect();
+    if (!r.isEmpty())
+        viewport()->update(r);
+}
+
+void PDFView::setNeedsDisplayForPage(const PDFPageRef& page)
+{
+    if (!page)
+        return;
+    renderer_->invalidate(page.get());
+    viewport()->update();
+}
+
+void PDFView::annotationsChangedOnPage(const PDFPageRef& page)
+{
+    setNeedsDisplayForPage(page);
+}
+
+void PDFView::pageRendered(const PDFPage* page)
+{
+    if (!document_)
+        return;
+    const int index = document_->indexForPage(page);
+    const QRectF frame = layout_->rectForPage(index).translated(documentOrigin());
+    if (frame.intersects(QRectF(viewport()->rect())))
+        viewport()->update(frame.toAlignedRect());
+}
+
+// MARK: - Drawing
+
+QSize PDFView::renderSizeFor(int index) const
+{
+    const QSizeF points = pageSizes_[size_t(index)];
+    const double dpr = devicePixelRatioF();
+    QSizeF pixels(std::max(1.0, std::round(points.width() * scaleFactor_)) * dpr,
+                  std::max(1.0, std::round(points.height() * scaleFactor_)) * dpr);
+    const double area = pixels.width() * pixels.height();
+    if (area > kMaxRenderPixels)
+        pixels *= std::sqrt(kMaxRenderPixels / area);
+    return pixels.toSize().expandedTo({1, 1});
+}
+
+void PDFView::requestVisibleRenders()
+{
+    if (!document_ || pageSizes_.empty())
+        return;
+    const std::vector<int> visible = layout_->pagesIntersecting(visibleDocumentRect());
+    std::vector<PDFRenderQueue::Request> requests;
+    auto add = [&](int index) {
+        if (index < 0 || index >= int(pageSizes_.size()))
+            return;
+        for (const auto& r : requests)
+            if (r.page.get() == document_->page(index).get())
+                return;
+        if (PDFPageRef page = document_->page(index))
+            requests.push_back({page, renderSizeFor(index)});
+    };
+    for (int index : visible)
+        add(index);
+    // A little prefetch: the pages just below and just above.
+    const PDFPageRange shown = displayedPageIndexRange();
+    const int first = visible.empty() ? shown.location : visible.front();
+    const int last = visible.empty() ? shown.location + shown.length - 1 : visible.back();
+    add(last + 1);
+    add(last + 2);
+    add(first - 1);
+    renderer_->request(requests);
+}
+
+void PDFView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), backgroundColor_);
+    if (!document_)
+        return;
+    const QPointF origin = documentOrigin();
+    const QRectF dirty = QRectF(event->rect()).translated(-origin);
+    for (int index : layout_->pagesIntersecting(dirty)) {
+        PDFPageRef page = document_->page(index);
+        if (!page)
+            continue;
+        const QRectF frame = layout_->rectForPage(index).translated(origin);
+        if (displaysPageBreaks_) {
+            painter.fillRect(frame.translated(2, 3), QColor(0, 0, 0, 50)); // shadow
+            painter.fillRect(frame.adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 90)); // frame
+        }
+        bool exact = false;
+        const QImage image = renderer_->image(page.get(), renderSizeFor(index), &exact);
+        if (image.isNull()) {
+            painter.fillRect(frame, Qt::white);
+        } else {
+            // An image of another scale stands in, scaled, until the new one arrives.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+            painter.drawImage(frame, image);
+        }
+        painter.save();
+        painter.setClipRect(frame);
+        painter.setTransform(pageToView(index));
+        drawPage(painter, page);
+        painter.restore();
+    }
+    requestVisibleRenders();
+}
+
+void PDFView::drawPage(QPainter& painter, const PDFPageRef& page)
+{
+    drawSelectionForPage(painter, page);
+}
+
+void PDFView::drawSelectionForPage(QPainter& painter, const PDFPageRef& page)
+{
+    if (!selection_ || selection_->isEmpty())
+        return;
+    const QColor color = selection_->color().isValid() ? selection_->color() : defaultSelectionColor();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const QRectF& line : selection_->lineBoundsForPage(page))
+        painter.fillRect(line, color);
+    painter.restore();
+}
+
+QColor PDFView::defaultSelectionColor()
+{
+    return QColor(166, 202, 255);
+}
+
+void PDFView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    if (autoScales_ && !fitting_ && layout_->pageCount() > 0) {
+        fitting_ = true;
+        applyScale(fittingScale());
+        fitting_ = false;
+    }
+    updateCurrentPageFromScroll();
+}
+
+void PDFView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    updateCurrentPageFromScroll();
+}
+
+bool PDFView::viewportEvent(QEvent* event)
+{
+    return QAbstractScrollArea::viewportEvent(event);
+}

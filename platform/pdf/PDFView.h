@@ -15,6 +15,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QTransform>
 #include <memory>
 #include <vector>
 
@@ -205,14 +206,18 @@ private:
     void relayout(bool keepAnchor);
     void updateScrollBars();
     double fittingScale() const;
-    void applyScale(double scale, bool fromAutoScale);
+    void applyScale(double scale);
     void setCurrentPageIndex(int index);
     void updateCurrentPageFromScroll();
     void scrollToPageTop(int index);
+    void scrollDocumentTo(const QPointF& topLeft); // document point shown at the top left
     QPointF documentOrigin() const; // view position of the document's top left corner
-    int pageIndexAtDocumentPoint(const QPointF& point, bool nearest) const;
+    QTransform pageToView(int index) const; // user space -> view coordinates
+    QSize renderSizeFor(int index) const;   // device pixels of a page's image
     void requestVisibleRenders();
-    void pageRendered(int pageIndex);
+    void pageRendered(const PDFPage* page);
+    void goToRow(int row, bool showBottom);
+    bool scrollVertically(int dy); // false when already at that edge
     // Text selection by mouse.
     void beginSelection(const QPointF& point, int clicks);
     void extendSelection(const QPointF& point);
@@ -231,6 +236,9 @@ private:
     bool autoScales_ = false;
     int currentPage_ = -1;
     bool settingPage_ = false; // scrolling on behalf of goToPage: keep the current page
+    int goneTo_ = -1;          // the page last gone to, current while it is shown
+    bool fitting_ = false;     // auto-scaling on a resize: no nested refit
+    std::vector<QSizeF> pageSizes_; // displayed sizes of the display box, points
 
     std::unique_ptr<PDFViewLayout> layout_;
     std::unique_ptr<PDFRenderQueue> renderer_;
@@ -243,5 +251,6 @@ private:
         QPointF pagePoint; // where the selection started, in page space
         std::shared_ptr<PDFAnnotation> link; // the link pressed on, followed on release
         QPointF pressPoint;
+        qint64 doubleClickTime = 0; // for telling a triple click
     } mouse_;
 };

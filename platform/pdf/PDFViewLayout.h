@@ -47,6 +47,11 @@ public:
     bool isShown(int index) const { return !rectForPage(index).isEmpty(); }
     // The pages laid out, in order (the shown rows).
     std::vector<int> shownPages() const;
+    // The shown pages whose rectangles meet `rect` (document coordinates), in order.
+    std::vector<int> pagesIntersecting(const QRectF& rect) const;
+    // The shown page containing `point`; with `nearest` the closest one otherwise; -1
+    // when there is none.
+    int pageAtPoint(const QPointF& point, bool nearest) const;
     // The gap around and between pages, pixels.
     double margin() const { return margin_; }
 
@@ -56,11 +61,17 @@ public:
 
 private:
     static double marginFor(bool pageBreaks) { return pageBreaks ? 10.0 : 0.0; }
+    const PDFViewRowStrategy& strategy() const;
+    // Widths of the columns of the shown rows, in points.
+    std::vector<double> columnWidths() const;
+    int columnOf(size_t rowIndex, size_t position) const;
+
     std::vector<QSizeF> sizes_;
     Options options_;
     std::vector<std::vector<int>> rows_;
     std::vector<int> rowOfPage_;
     std::vector<int> shownRows_;
+    std::vector<QRectF> rowRects_; // per shown row, the band it occupies
     std::vector<QRectF> rects_;
     QSizeF size_;
     double margin_ = 10.0;

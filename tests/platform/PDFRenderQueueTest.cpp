@@ -1,0 +1,89 @@
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFRenderQueue.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QTest>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The share of pixels that differ visibly between two images of the same size.
+double differingShare(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 1.0;
+    int differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            differing += std::abs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row))) > 40;
+    return double(differing) / (x.width() * x.height());
+}
+
+// Waits until `page` has an exact image of `size`.
+QImage waitForImage(PDFRenderQueue& queue, const PDFPageRef& page, const QSize& size)
+{
+    bool exact = false;
+    for (int i = 0; i < 500 && !exact; ++i) {
+        QTest::qWait(10);
+        queue.image(page.get(), size, &exact);
+    }
+    return exact ? queue.image(page.get(), size) : QImage();
+}
+
+QSize sizeAt(const PDFPageRef& page, double scale)
+{
+    return (page->displaySizeForBox(kPDFDisplayBoxCropBox) * scale).toSize();
+}
+
+} // namespace
+
+TEST(PDFRenderQueue, RendersRequestedPagesFromFileOrData)
+{
+    QTemporaryDir dir;
+    const QByteArray data = fixtures::pdfWithPages({{{612, 792}, 0, {"First page"}}, {{400, 300}, 90, {"Second"}}});
+    const QString path = fixtures::writeFile(dir.path(), "pages.pdf", data);
+    for (PDFDocumentRef doc : {PDFDocument::openFile(path), PDFDocument::openData(data)}) {
+        ASSERT_TRUE(doc);
+        SCOPED_TRACE(doc->filePath().isEmpty() ? "from data" : "from a file");
+        PDFRenderQueue queue;
+        queue.setDocument(doc);
+        std::vector<PDFRenderQueue::Request> requests;
+        for (int i = 0; i < 2; ++i)
+            requests.push_back({doc->page(i), sizeAt(doc->page(i), 1.0)});
+        queue.request(requests);
+        for (const auto& r : requests) {
+            const QImage image = waitForImage(queue, r.page, r.pixelSize);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_LT(differingShare(image, r.page->render(1.0)), 0.005);
+        }
+    }
+}
+
+TEST(PDFRenderQueue, EditedPageShowsTheEditNotTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(dir.path(), "edit.pdf", fixtures::pdfWithPages({{{612, 792}, 0, {"Text"}}}));
+    PDFDocumentRef doc = PDFDocument::openFile(path);
+    ASSERT_TRUE(doc);
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    queue.request({{page, sizeAt(page, 0.5)}});
+    const QImage before = waitForImage(queue, page, sizeAt(page, 0.5));
+    ASSERT_FALSE(before.isNull());
+
+    // The file still holds the old page: the edit can only come from the live document.
+    page->setRotation(90);
+    queue.invalidate(page.get());
+    bool exact = true;
+    EXPECT_FALSE(queue.image(page.get(), sizeAt(page, 0.5), &exact).isNull()); // the old image stands in
+    EXPECT_FALSE(exact);
+    queue.request({{page, sizeAt(page, 0.5)}});
+    const QImage after = waitForImage(queue, page, sizeAt(page, 0.5));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(after.size(), sizeAt(page, 0.5));
+    EXPECT_LT(differingShare(after, page->render(0.5)), 0.005);
+}

@@ -1,0 +1,176 @@
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFView.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown view of `data` with a viewport of about the given size.
+struct ShownView {
+    explicit ShownView(const QByteArray& data, QSize size = {400, 300})
+    {
+        doc = PDFDocument::openData(data);
+        view.resize(size);
+        view.setDocument(doc);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    PDFDocumentRef doc;
+    PDFView view;
+};
+
+bool near(const QPointF& a, const QPointF& b) { return (a - b).manhattanLength() < 1e-6; }
+
+} // namespace
+
+TEST(PDFView, CurrentPageFollowsScrollingAndGoToPage)
+{
+    ShownView v(fixtures::pdfWithPageCount(10));
+    v.view.setScaleFactor(0.3); // pages shorter than the viewport
+    QSignalSpy changed(&v.view, &PDFView::pageChanged);
+    EXPECT_EQ(v.view.currentPageIndex(), 0);
+
+    const QRectF third = v.view.frameForPage(v.doc->page(3));
+    v.view.verticalScrollBar()->setValue(v.view.verticalScrollBar()->value() + int(third.top()) + 5);
+    EXPECT_EQ(v.view.currentPageIndex(), 3);
+    EXPECT_EQ(changed.count(), 1);
+
+    v.view.goToPage(v.doc->page(7));
+    EXPECT_EQ(v.view.currentPageIndex(), 7);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(7)).top(), 10, 1); // its top below the gap
+
+    // The last page cannot scroll to the top but stays current while shown.
+    v.view.goToPage(v.doc->page(9));
+    EXPECT_EQ(v.view.currentPageIndex(), 9);
+    EXPECT_TRUE(v.view.visiblePageIndexRange().contains(8));
+
+    v.view.setDisplayMode(PDFView::kPDFDisplaySinglePage);
+    v.view.goToPage(v.doc->page(4));
+    EXPECT_EQ(v.view.displayedPageIndexRange(), (PDFPageRange{4, 1}));
+    EXPECT_EQ(v.view.visiblePageIndexRange(), (PDFPageRange{4, 1}));
+    v.view.goToNextPage();
+    EXPECT_EQ(v.view.currentPageIndex(), 5);
+    EXPECT_TRUE(v.view.frameForPage(v.doc->page(4)).isEmpty());
+}
+
+TEST(PDFView, DisplayedRangeOfTwoUpModes)
+{
+    struct Case {
+        int pages;
+        bool book;
+        int current;
+        PDFPageRange range;
+    } cases[] = {
+        {6, false, 3, {2, 2}}, {6, true, 3, {3, 2}}, {6, true, 0, {0, 1}}, {5, false, 4, {4, 1}}, {6, true, 5, {5, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages << " pages, book " << c.book << ", current " << c.current);
+        ShownView v(fixtures::pdfWithPageCount(c.pages));
+        v.view.setDisplayMode(PDFView::kPDFDisplayTwoUp);
+        v.view.setDisplaysAsBook(c.book);
+        v.view.goToPage(v.doc->page(c.current));
+        EXPECT_EQ(v.view.displayedPageIndexRange(), c.range);
+        v.view.setDisplayMode(PDFView::kPDFDisplayTwoUpContinuous);
+        EXPECT_EQ(v.view.displayedPageIndexRange(), (PDFPageRange{0, c.pages}));
+    }
+}
+
+TEST(PDFView, ConvertsBetweenViewAndRotatedPages)
+{
+    std::vector<fixtures::PageSpec> specs;
+    for (int rotation : {0, 90, 180, 270})
+        specs.push_back({{300, 200}, rotation, {"Text"}});
+    ShownView v(fixtures::pdfWithPages(specs), {500, 400});
+    v.view.setScaleFactor(1.5);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(testing::Message() << "rotation " << specs[size_t(i)].rotation);
+        PDFPageRef page = v.doc->page(i);
+        v.view.goToPage(page);
+        const QRectF frame = v.view.frameForPage(page);
+        const QSizeF shown = page->displaySizeForBox(kPDFDisplayBoxCropBox) * 1.5;
+        EXPECT_EQ(frame.size(), shown);
+
+        const QPointF point(50, 30);
+        const QPointF inView = v.view.convertPointFromPage(point, page);
+        EXPECT_TRUE(frame.contains(inView));
+        EXPECT_TRUE(near(v.view.convertPointToPage(inView, page), point));
+        EXPECT_EQ(v.view.pageForPointNearest(inView, false), page);
+        // The displayed top left corner is the frame's.
+        const QPointF topLeft = page->transformForBox(kPDFDisplayBoxCropBox).inverted().map(
+            QPointF(0, page->displaySizeForBox(kPDFDisplayBoxCropBox).height()));
+        EXPECT_TRUE(near(v.view.convertPointFromPage(topLeft, page), frame.topLeft()));
+        // Document coordinates differ from the view's by the scroll position only.
+        const QPointF docPoint = v.view.convertPointToDocumentView(inView);
+        EXPECT_TRUE(near(v.view.convertPointFromDocumentView(docPoint), inView));
+        EXPECT_TRUE(v.view.visibleDocumentRect().contains(docPoint));
+    }
+}
+
+TEST(PDFView, NearestPageBetweenAndBesidePages)
+{
+    ShownView v(fixtures::pdfWithPageCount(3), {700, 500});
+    v.view.setScaleFactor(0.5);
+    const QRectF first = v.view.frameForPage(v.doc->page(0));
+    const QRectF second = v.view.frameForPage(v.doc->page(1));
+    const QPointF gap(first.center().x(), (first.bottom() + second.top()) / 2);
+    EXPECT_EQ(v.view.pageForPointNearest(gap, false), nullptr);
+    const PDFPageRef nearest = v.view.pageForPointNearest(gap, true);
+    EXPECT_TRUE(nearest == v.doc->page(0) || nearest == v.doc->page(1));
+    EXPECT_EQ(v.view.pageForPointNearest(gap + QPointF(0, 3), true), v.doc->page(1));
+    EXPECT_EQ(v.view.pageForPointNearest({first.left() - 20, first.center().y()}, true), v.doc->page(0));
+    EXPECT_EQ(v.view.pageForPointNearest({first.left() - 20, first.center().y()}, false), nullptr);
+}
+
+TEST(PDFView, ScaleIsBoundedAndAutoScaleFitsTheWidth)
+{
+    ShownView v(fixtures::pdfWithPageCount(3));
+    QSignalSpy scaled(&v.view, &PDFView::scaleChanged);
+    v.view.setScaleFactor(50);
+    EXPECT_EQ(v.view.scaleFactor(), v.view.maxScaleFactor());
+    EXPECT_FALSE(v.view.canZoomIn());
+    v.view.setScaleFactor(0.001);
+    EXPECT_EQ(v.view.scaleFactor(), v.view.minScaleFactor());
+    EXPECT_FALSE(v.view.canZoomOut());
+    v.view.zoomIn();
+    EXPECT_GT(v.view.scaleFactor(), v.view.minScaleFactor());
+    EXPECT_EQ(scaled.count(), 3);
+
+    v.view.setAutoScales(true);
+    const int width = v.view.viewport()->width();
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(0)).width(), width - 20, 2);
+    v.view.resize(600, 300);
+    QTest::qWait(0);
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(0)).width(), v.view.viewport()->width() - 20, 2);
+    EXPECT_TRUE(v.view.autoScales());
+
+    // Outside continuous modes the whole page fits.
+    v.view.setDisplayMode(PDFView::kPDFDisplaySinglePage);
+    EXPECT_LE(v.view.frameForPage(v.doc->page(0)).height(), v.view.viewport()->height());
+    v.view.setScaleFactor(1);
+    EXPECT_FALSE(v.view.autoScales());
+}
+
+TEST(PDFView, ShowsRenderedPagesOnceTheyArrive)
+{
+    ShownView v(fixtures::pdfWithPageCount(3), {700, 500});
+    v.view.setScaleFactor(1);
+    const QRect frame = v.view.frameForPage(v.doc->page(0)).toRect();
+    // "Page 1" is drawn 72 points from the left, its baseline 72 points below the top.
+    const QRect text(frame.left() + 70, frame.top() + 58, 50, 18);
+    int dark = 0;
+    for (int i = 0; i < 300 && dark < 20; ++i) {
+        QTest::qWait(10);
+        const QImage shot = v.view.viewport()->grab().toImage();
+        dark = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 128;
+    }
+    EXPECT_GE(dark, 20);
+}
