@@ -15,7 +15,7 @@ namespace {
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict)
 {
     for (pdf_annot* a = pdf_first_annot(c, page); a; a = pdf_next_annot(c, a))
-        if (pdf_annot_obj(c, a) == dict)
+        if (pdf_resolve_indirect(c, pdf_annot_obj(c, a)) == dict)
             return a;
     for (pdf_annot* a = pdf_first_widget(c, page); a; a = pdf_next_widget(c, a))
         if (pdf_annot_obj(c, a) == dict)
@@ -89,6 +89,14 @@ void PDFAnnotation::synthesiseAppearance()
     if (!page)
         return;
     fz_context* c = fz::ctx();
+    const fz_rect rect = fz::toFz(bounds());
+    // MuPDF draws an annotation that has no appearance when it loads the page, into a
+    // temporary copy that is never saved. A placeholder keeps it from doing so; MuPDF then
+    // redraws the annotation in place below.
+    if (!hasAppearanceStream()) {
+        writeAppearance({QByteArray(), bounds(), {}});
+        page->dropLoadedPage();
+    }
     pdf_obj* dict = dict_;
     pdf_annot* annot = nullptr;
     if (pdf_page* loaded = page->pdf())
@@ -101,12 +109,48 @@ void PDFAnnotation::synthesiseAppearance()
     }
     if (!annot)
         return;
-    // MuPDF fits /Rect to what it draws; the bounds are ours, so they are put back.
-    fz_rect rect = fz_empty_rect;
+    const std::optional<PDFBorder> border = this->border();
+    QByteArray dash;
+    if (border && border->style() == kPDFBorderStyleDashed && !border->dashPattern().isEmpty()) {
+        dash = "[";
+        for (double length : border->dashPattern())
+            dash += QByteArray::number(length) + ' ';
+        dash += "] 0 d\n";
+    }
+    int redrawn = 0;
     fz::attempt([&] {
-        rect = pdf_dict_get_rect(c, dict, PDF_NAME(Rect));
-        pdf_dirty_annot(c, annot);
-        pdf_update_annot(c, annot);
-        pdf_dict_put_rect(c, dict, PDF_NAME(Rect), rect);
+        // Setting the flags to themselves marks the annotation changed, so that MuPDF
+        // redraws it in the document itself.
+        pdf_set_annot_flags(c, annot, pdf_annot_flags(c, annot));
+        redrawn = pdf_update_annot(c, annot);
     });
+    if (!redrawn)
+        return;
+    fz_buffer* old = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz::attempt([&] {
+        // MuPDF fits /Rect to what it draws; the bounds are ours, so they are put back.
+        // The form's box moves with them so that the drawing stays where MuPDF put it,
+        // unscaled: its box maps onto MuPDF's rectangle by a translation t, and the new
+        // box is the one that t maps onto the bounds.
+        pdf_obj* form = pdf_dict_get(c, pdf_dict_get(c, dict, PDF_NAME(AP)), PDF_NAME(N));
+        if (pdf_is_stream(c, form)) {
+            const fz_rect fitted = pdf_dict_get_rect(c, dict, PDF_NAME(Rect));
+            const fz_matrix matrix = pdf_dict_get_matrix(c, form, PDF_NAME(Matrix));
+            const fz_rect box = fz_transform_rect(pdf_dict_get_rect(c, form, PDF_NAME(BBox)), matrix);
+            const fz_rect target = fz_translate_rect(rect, box.x0 - fitted.x0, box.y0 - fitted.y0);
+            pdf_dict_put_rect(c, form, PDF_NAME(BBox), fz_transform_rect(target, fz_invert_matrix(matrix)));
+        }
+        pdf_dict_put_rect(c, dict, PDF_NAME(Rect), rect);
+        // MuPDF 1.21 draws borders solid: the dash pattern goes in front of its drawing.
+        if (pdf_is_stream(c, form) && dash.size()) {
+            old = pdf_load_stream(c, form);
+            buffer = fz_new_buffer(c, fz_buffer_storage(c, old, nullptr) + size_t(dash.size()));
+            fz_append_data(c, buffer, dash.constData(), size_t(dash.size()));
+            fz_append_buffer(c, buffer, old);
+            pdf_update_stream(c, pdf_get_bound_document(c, dict), form, buffer, 0);
+        }
+    });
+    fz_drop_buffer(c, buffer);
+    fz_drop_buffer(c, old);
 }

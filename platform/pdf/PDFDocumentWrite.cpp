@@ -93,7 +93,9 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
 
     emit didBeginWrite();
     QSaveFile file(path);
-    if (ok && !file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: QSaveFile's own buffer can fail to flush and still commit a cut file,
+    // so every write goes to the file at once and a short write is seen (MuPDF buffers).
+    if (ok && !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         message = file.errorString();
         ok = false;
     }
@@ -102,13 +104,13 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
         fz_context* c = fz::ctx();
         fz_output* out = nullptr;
         ok = fz::attempt([&] {
-            out = fz_new_output(c, 0, &file, writeToSaveFile, nullptr, nullptr);
+            out = fz_new_output(c, 64 * 1024, &file, writeToSaveFile, nullptr, nullptr);
             out->tell = tellSaveFile;
         }, &message) && writeDocument(doc_, out, mupdfOptions, &message);
         fz_drop_output(c, out);
         // The rename: until here the target keeps its bytes; MuPDF goes on reading the
         // file it opened, which stays readable after it has been replaced.
-        if (ok && !file.commit()) {
+        if (ok && (file.error() != QFileDevice::NoError || !file.commit())) {
             message = file.errorString();
             ok = false;
         }

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace fixtures {
@@ -24,6 +25,9 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages);
 
 // `count` Letter pages, page N showing the line "Page N".
 QByteArray pdfWithPageCount(int count);
+
+// The document as MuPDF writes it, without any step of the engine's own saving.
+QByteArray savedData(const std::shared_ptr<PDFDocument>& doc);
 
 // `pdf` encrypted by MuPDF with a cipher, passwords and rights.
 QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,

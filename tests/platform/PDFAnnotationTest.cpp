@@ -1,0 +1,515 @@
+#include "platform/pdf/Fz.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+PDFDocumentRef onePageDocument(int rotation = 0)
+{
+    return PDFDocument::openData(fixtures::pdfWithPages({{QSizeF(612, 792), rotation, {"Some text"}}}));
+}
+
+// Saves and opens the document again, as a later session would see it.
+PDFDocumentRef reopened(const PDFDocumentRef& doc)
+{
+    return PDFDocument::openData(fixtures::savedData(doc));
+}
+
+// Page 1 of a saved file drawn by MuPDF's command-line renderer at 72 dpi; null when the
+// renderer is not installed.
+QImage drawnByCommandLine(const QByteArray& data, const QString& dir)
+{
+    const QString mutool = QStandardPaths::findExecutable("mutool");
+    if (mutool.isEmpty())
+        return {};
+    const QString input = fixtures::writeFile(dir, "in.pdf", data);
+    const QString output = dir + "/out.png";
+    QProcess process;
+    process.start(mutool, {"draw", "-q", "-r", "72", "-o", output, input, "1"});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return QImage(output).convertToFormat(QImage::Format_RGB888);
+}
+
+// The share of pixels whose colour differs by more than a rasteriser's rounding.
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+// The colour rendered at a user-space point of an unrotated page rendered at scale 1.
+QColor colorAt(const QImage& image, const PDFPageRef& page, const QPointF& point)
+{
+    const QPointF shown = page->transformForBox(kPDFDisplayBoxCropBox).map(point);
+    return image.pixelColor(int(shown.x()), int(image.height() - shown.y()));
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& p : points)
+        path.elementCount() == 0 ? path.moveTo(p) : path.lineTo(p);
+    return path;
+}
+
+template <typename T>
+std::shared_ptr<T> as(const PDFAnnotationRef& annotation)
+{
+    auto kind = std::dynamic_pointer_cast<T>(annotation);
+    EXPECT_TRUE(kind) << annotation->type().toStdString();
+    return kind;
+}
+
+const QRectF kBounds(100, 300, 200, 120);
+
+struct KindCase {
+    const char* type;
+    std::function<void(const PDFAnnotationRef&)> set;   // the kind's own properties
+    std::function<void(const PDFAnnotationRef&)> check; // the same, read back
+};
+
+const KindCase kKinds[] = {
+    {"Square", [](auto a) { as<PDFAnnotationSquare>(a)->setInteriorColor(Qt::yellow); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationSquare>(a)->interiorColor(), QColor(Qt::yellow)); }},
+    {"Circle", [](auto a) { as<PDFAnnotationCircle>(a)->setInteriorColor(Qt::cyan); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationCircle>(a)->interiorColor(), QColor(Qt::cyan)); }},
+    {"Line",
+     [](auto a) {
+         auto line = as<PDFAnnotationLine>(a);
+         line->setStartPoint({20, 20});
+         line->setEndPoint({180, 100});
+         line->setStartLineStyle(kPDFLineStyleCircle);
+         line->setEndLineStyle(kPDFLineStyleClosedArrow);
+         line->setInteriorColor(Qt::magenta);
+     },
+     [](auto a) {
+         auto line = as<PDFAnnotationLine>(a);
+         EXPECT_EQ(line->startPoint(), QPointF(20, 20));
+         EXPECT_EQ(line->endPoint(), QPointF(180, 100));
+         EXPECT_EQ(line->startLineStyle(), kPDFLineStyleCircle);
+         EXPECT_EQ(line->endLineStyle(), kPDFLineStyleClosedArrow);
+         EXPECT_EQ(line->interiorColor(), QColor(Qt::magenta));
+     }},
+    {"Highlight",
+     [](auto a) { as<PDFAnnotationMarkup>(a)->setQuadrilateralPoints({{0, 120}, {200, 120}, {0, 70}, {200, 70},
+                                                                       {0, 50}, {150, 50}, {0, 0}, {150, 0}}); },
+     [](auto a) {
+         auto markup = as<PDFAnnotationMarkup>(a);
+         EXPECT_EQ(markup->markupType(), kPDFMarkupTypeHighlight);
+         EXPECT_EQ(markup->quadrilateralPoints(), (QVector<QPointF>{{0, 120}, {200, 120}, {0, 70}, {200, 70},
+                                                                     {0, 50}, {150, 50}, {0, 0}, {150, 0}}));
+     }},
+    {"StrikeOut",
+     [](auto a) { as<PDFAnnotationMarkup>(a)->setQuadrilateralPoints({{0, 120}, {200, 120}, {0, 0}, {200, 0}}); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationMarkup>(a)->markupType(), kPDFMarkupTypeStrikeOut); }},
+    {"Underline",
+     [](auto a) { as<PDFAnnotationMarkup>(a)->setQuadrilateralPoints({{0, 120}, {200, 120}, {0, 0}, {200, 0}}); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationMarkup>(a)->markupType(), kPDFMarkupTypeUnderline); }},
+    {"Ink",
+     [](auto a) {
+         auto ink = as<PDFAnnotationInk>(a);
+         ink->addBezierPath(polyline({{10, 10}, {100, 60}, {190, 10}}));
+         QPainterPath curve(QPointF(10, 110));
+         curve.cubicTo(QPointF(60, 60), QPointF(140, 60), QPointF(190, 110));
+         ink->addBezierPath(curve);
+     },
+     [](auto a) {
+         const auto paths = as<PDFAnnotationInk>(a)->paths();
+         ASSERT_EQ(paths.size(), 2);
+         EXPECT_EQ(paths[0], polyline({{10, 10}, {100, 60}, {190, 10}}));
+         EXPECT_GT(paths[1].elementCount(), 4); // the curve, flattened
+         EXPECT_NEAR(paths[1].currentPosition().x(), 190, 1e-3);
+     }},
+    {"FreeText",
+     [](auto a) {
+         auto text = as<PDFAnnotationFreeText>(a);
+         text->setFont(QFont("Times", 18));
+         text->setFontColor(Qt::blue);
+         text->setAlignment(Qt::AlignHCenter);
+     },
+     [](auto a) {
+         auto text = as<PDFAnnotationFreeText>(a);
+         EXPECT_EQ(text->font().family(), "Times");
+         EXPECT_EQ(text->font().pointSizeF(), 18);
+         EXPECT_EQ(text->fontColor(), QColor(Qt::blue));
+         EXPECT_EQ(text->alignment(), Qt::AlignHCenter);
+     }},
+    {"Text", [](auto a) { as<PDFAnnotationText>(a)->setIconType(kPDFTextAnnotationIconKey); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationText>(a)->iconType(), kPDFTextAnnotationIconKey); }},
+    {"Stamp", [](auto a) { as<PDFAnnotationStamp>(a)->setName("Approved"); },
+     [](auto a) { EXPECT_EQ(as<PDFAnnotationStamp>(a)->name(), "Approved"); }},
+};
+
+void PrintTo(const KindCase& kind, std::ostream* out)
+{
+    *out << kind.type;
+}
+
+class AnnotationKinds : public ::testing::TestWithParam<KindCase> {};
+
+// Every kind keeps its properties through saving, carries its appearance in the file, and
+// shows the same in our rendering as in MuPDF's command-line renderer.
+TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
+{
+    const KindCase& kind = GetParam();
+    auto doc = onePageDocument();
+    auto annotation = PDFAnnotation::create(kind.type, kBounds);
+    ASSERT_TRUE(annotation);
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000);
+    annotation->setColor(QColor(200, 30, 40, 191));
+    annotation->setBorder(PDFBorder(kPDFBorderStyleDashed, 3, {6, 2}));
+    annotation->setContents(QString::fromUtf8("Größe ≠ size"));
+    annotation->setModificationDate(date);
+    annotation->setUserName("Ann");
+    annotation->setShouldPrint(false);
+    kind.set(annotation);
+    doc->page(0)->addAnnotation(annotation);
+
+    const QByteArray data = fixtures::savedData(doc);
+    auto again = PDFDocument::openData(data);
+    ASSERT_TRUE(again);
+    const auto list = again->page(0)->annotations();
+    ASSERT_EQ(list.size(), 1u);
+    const auto read = list.front();
+    EXPECT_EQ(read->type(), kind.type);
+    EXPECT_EQ(read->bounds(), kBounds);
+    EXPECT_TRUE(near(read->color(), QColor(200, 30, 40, 191), 1));
+    EXPECT_EQ(read->border(), PDFBorder(kPDFBorderStyleDashed, 3, {6, 2}));
+    EXPECT_EQ(read->contents(), QString::fromUtf8("Größe ≠ size"));
+    EXPECT_EQ(read->modificationDate(), date);
+    EXPECT_EQ(read->userName(), "Ann");
+    EXPECT_TRUE(read->shouldDisplay());
+    EXPECT_FALSE(read->shouldPrint());
+    kind.check(read);
+    EXPECT_TRUE(read->hasAppearanceStream());
+
+    const QImage ours = again->page(0)->render(1.0);
+    const QImage bare = again->page(0)->render(1.0, kPDFDisplayBoxCropBox, false);
+    EXPECT_GT(differingShare(ours, bare), 0.0005) << "the annotation shows";
+    QTemporaryDir dir;
+    const QImage theirs = drawnByCommandLine(data, dir.path());
+    if (theirs.isNull())
+        GTEST_SKIP() << "mutool is not installed";
+    EXPECT_LT(differingShare(ours, theirs), 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, AnnotationKinds, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.type); });
+
+} // namespace
+
+namespace {
+
+// The page's annotations hand out one object per dictionary; a removed annotation stays
+// usable and comes back as the same object, with what was changed while it was detached.
+TEST(PageAnnotations, KeepIdentityThroughRemovalAndReadding)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto square = PDFAnnotation::create("Square", kBounds);
+    auto note = PDFAnnotation::create("Text", QRectF(400, 600, 20, 20));
+    page->addAnnotation(square);
+    page->addAnnotation(note);
+    EXPECT_EQ(square->page(), page);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{square, note}));
+
+    page->removeAnnotation(square);
+    EXPECT_FALSE(square->page());
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note}));
+    square->setContents("changed while detached");
+    square->setBounds(QRectF(10, 10, 50, 50));
+    page->addAnnotation(square);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, square}));
+    EXPECT_EQ(square->contents(), "changed while detached");
+
+    // Another page of the same document takes it as the same object too.
+    const auto second = doc->insertBlankPageAtIndex(QSizeF(300, 300), 1);
+    if (second) {
+        second->addAnnotation(square);
+        EXPECT_EQ(square->page(), second);
+        EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note}));
+        EXPECT_EQ(second->annotations(), (std::vector<PDFAnnotationRef>{square}));
+    }
+
+    auto again = reopened(doc);
+    const auto target = again->page(second ? 1 : 0)->annotations();
+    ASSERT_FALSE(target.empty());
+    EXPECT_EQ(target.back()->contents(), "changed while detached");
+    EXPECT_EQ(target.back()->bounds(), QRectF(10, 10, 50, 50));
+    EXPECT_TRUE(target.back()->hasAppearanceStream());
+}
+
+TEST(PageAnnotations, AnnotationAtPointIsTheTopmostShownOne)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto below = PDFAnnotation::create("Square", QRectF(100, 100, 200, 200));
+    auto above = PDFAnnotation::create("Circle", QRectF(150, 150, 50, 50));
+    page->addAnnotation(below);
+    page->addAnnotation(above);
+    EXPECT_EQ(page->annotationAtPoint({160, 160}), above);
+    EXPECT_EQ(page->annotationAtPoint({110, 110}), below);
+    EXPECT_EQ(page->annotationAtPoint({10, 10}), nullptr);
+    above->setShouldDisplay(false);
+    EXPECT_EQ(page->annotationAtPoint({160, 160}), below);
+}
+
+// Points that belong to an annotation are relative to its bounds and move with them.
+TEST(AnnotationGeometry, PointsFollowTheBounds)
+{
+    auto doc = onePageDocument();
+    auto line = std::make_shared<PDFAnnotationLine>(kBounds);
+    line->setStartPoint({10, 20});
+    line->setEndPoint({190, 100});
+    auto markup = std::make_shared<PDFAnnotationMarkup>(kBounds, kPDFMarkupTypeUnderline);
+    const QVector<QPointF> quad{{0, 20}, {80, 20}, {0, 0}, {80, 0}};
+    markup->setQuadrilateralPoints(quad);
+    auto ink = std::make_shared<PDFAnnotationInk>(kBounds);
+    ink->setPaths({polyline({{0, 0}, {30, 40}})});
+    doc->page(0)->addAnnotation(line);
+    doc->page(0)->addAnnotation(markup);
+
+    const QRectF moved(20, 40, 200, 120);
+    for (const PDFAnnotationRef& a : std::vector<PDFAnnotationRef>{line, markup, ink})
+        a->setBounds(moved);
+    EXPECT_EQ(line->startPoint(), QPointF(10, 20));
+    EXPECT_EQ(line->endPoint(), QPointF(190, 100));
+    EXPECT_EQ(markup->quadrilateralPoints(), quad);
+    EXPECT_EQ(ink->paths().value(0), polyline({{0, 0}, {30, 40}}));
+    // In the file the points are where they are shown.
+    EXPECT_EQ(line->valueForAnnotationKey("/L"), (QVariantList{30.0, 60.0, 210.0, 140.0}));
+}
+
+// On a rotated page bounds stay in user space, and the annotation is drawn there.
+TEST(AnnotationGeometry, RotatedPageKeepsUserSpaceBounds)
+{
+    auto doc = onePageDocument(90);
+    auto square = std::make_shared<PDFAnnotationSquare>(QRectF(100, 200, 150, 80));
+    square->setColor(Qt::blue);
+    square->setInteriorColor(Qt::green);
+    doc->page(0)->addAnnotation(square);
+    EXPECT_EQ(square->bounds(), QRectF(100, 200, 150, 80));
+
+    auto again = reopened(doc);
+    const auto page = again->page(0);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    EXPECT_EQ(page->annotations().front()->bounds(), QRectF(100, 200, 150, 80));
+    const QImage image = page->render(1.0);
+    EXPECT_EQ(image.size(), QSize(792, 612));
+    EXPECT_EQ(colorAt(image, page, {175, 240}), QColor(Qt::green));
+    EXPECT_EQ(colorAt(image, page, {300, 240}), QColor(Qt::white));
+}
+
+struct BorderCase {
+    std::optional<PDFBorder> set;
+    std::optional<PDFBorder> read;
+};
+
+// No border stays no border; a zero width is a border of width 0 (free text uses it).
+TEST(AnnotationBorder, ReadsBackWhatWasSet)
+{
+    const BorderCase cases[] = {
+        {std::nullopt, std::nullopt},
+        {PDFBorder(kPDFBorderStyleSolid, 0), PDFBorder(kPDFBorderStyleSolid, 0)},
+        {PDFBorder(kPDFBorderStyleBeveled, 2.5), PDFBorder(kPDFBorderStyleBeveled, 2.5)},
+        {PDFBorder(kPDFBorderStyleInset, 1), PDFBorder(kPDFBorderStyleInset, 1)},
+        {PDFBorder(kPDFBorderStyleUnderline, 1), PDFBorder(kPDFBorderStyleUnderline, 1)},
+        {PDFBorder(kPDFBorderStyleDashed, 2, {3, 1, 1, 1}), PDFBorder(kPDFBorderStyleDashed, 2, {3, 1, 1, 1})},
+    };
+    for (const auto& c : cases) {
+        auto square = PDFAnnotation::create("Square", kBounds);
+        square->setBorder(c.set);
+        EXPECT_EQ(square->border(), c.read);
+        auto doc = onePageDocument();
+        doc->page(0)->addAnnotation(square);
+        EXPECT_EQ(reopened(doc)->page(0)->annotations().front()->border(), c.read);
+    }
+}
+
+TEST(AnnotationBorder, OlderBorderArrayIsRead)
+{
+    auto doc = onePageDocument();
+    auto square = PDFAnnotation::create("Square", kBounds);
+    doc->page(0)->addAnnotation(square);
+    fz::run([&] {
+        fz_context* c = fz::ctx();
+        pdf_dict_del(c, square->object(), PDF_NAME(BS));
+        pdf_obj* array = pdf_dict_put_array(c, square->object(), PDF_NAME(Border), 4);
+        pdf_array_push_int(c, array, 0);
+        pdf_array_push_int(c, array, 0);
+        pdf_array_push_int(c, array, 4);
+        pdf_obj* dash = pdf_array_push_array(c, array, 2);
+        pdf_array_push_int(c, dash, 5);
+        pdf_array_push_int(c, dash, 2);
+    });
+    EXPECT_EQ(square->border(), PDFBorder(kPDFBorderStyleDashed, 4, {5, 2}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnnotationLink, DestinationsAndURLsRoundTrip)
+{
+    auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    auto toPage = std::make_shared<PDFAnnotationLink>(QRectF(72, 700, 100, 14));
+    toPage->setDestination(PDFDestination(doc->page(2), QPointF(72, 500), 2.0));
+    auto toWeb = std::make_shared<PDFAnnotationLink>(QRectF(72, 680, 100, 14));
+    toWeb->setURL(QUrl("https://example.com/a%20b?q=1")); // set while detached
+    EXPECT_EQ(toWeb->URL(), QUrl("https://example.com/a%20b?q=1"));
+    doc->page(0)->addAnnotation(toPage);
+    doc->page(0)->addAnnotation(toWeb);
+
+    auto again = reopened(doc);
+    const auto list = again->page(0)->annotations();
+    ASSERT_EQ(list.size(), 2u);
+    auto page = as<PDFAnnotationLink>(list[0]);
+    auto web = as<PDFAnnotationLink>(list[1]);
+    const PDFDestination dest = page->destination();
+    EXPECT_EQ(dest.page(), again->page(2));
+    EXPECT_EQ(dest.point(), QPointF(72, 500));
+    EXPECT_EQ(dest.zoom(), 2.0);
+    EXPECT_TRUE(page->URL().isEmpty());
+    EXPECT_EQ(std::dynamic_pointer_cast<PDFActionGoTo>(page->action())->destination().page(), again->page(2));
+    EXPECT_EQ(web->URL(), QUrl("https://example.com/a%20b?q=1"));
+    EXPECT_FALSE(web->destination().isValid());
+    EXPECT_EQ(web->border(), std::nullopt); // links show no border of their own
+
+    // A link that a file brings is read with the others.
+    auto file = PDFDocument::openData(fixtures::withLink(fixtures::pdfWithPageCount(2), 0, QRectF(72, 72, 50, 20), 1));
+    const auto links = file->page(0)->annotations();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(as<PDFAnnotationLink>(links[0])->destination().page(), file->page(1));
+    EXPECT_EQ(file->page(0)->annotationAtPoint({80, 80}), links[0]);
+}
+
+// A pop-up follows its parent onto and off the page.
+TEST(AnnotationPopup, FollowsItsParent)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto note = std::make_shared<PDFAnnotationText>(QRectF(100, 600, 20, 20));
+    auto popup = std::make_shared<PDFAnnotationPopup>(QRectF(130, 500, 200, 120));
+    note->setPopup(popup); // while detached
+    popup->setIsOpen(true);
+    page->addAnnotation(note);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, popup}));
+    EXPECT_EQ(popup->parent(), note);
+
+    page->removeAnnotation(note);
+    EXPECT_TRUE(page->annotations().empty());
+    EXPECT_EQ(note->popup(), popup);
+    page->addAnnotation(note);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, popup}));
+
+    auto again = reopened(doc);
+    const auto list = again->page(0)->annotations();
+    ASSERT_EQ(list.size(), 2u);
+    auto readPopup = as<PDFAnnotationPopup>(list[1]);
+    EXPECT_EQ(list[0]->popup(), readPopup);
+    EXPECT_EQ(readPopup->parent(), list[0]);
+    EXPECT_TRUE(readPopup->isOpen());
+
+    list[0]->setPopup(nullptr);
+    EXPECT_EQ(again->page(0)->annotations(), (std::vector<PDFAnnotationRef>{list[0]}));
+    EXPECT_FALSE(list[0]->popup());
+}
+
+QImage twoColourImage()
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    return image;
+}
+
+// A picture stamp is written as its own appearance: fitted, centred, kept in the file,
+// and kept when the stamp is moved after reopening.
+TEST(AnnotationStamp, PictureIsTheAppearance)
+{
+    auto doc = onePageDocument();
+    auto stamp = std::make_shared<PDFAnnotationStamp>(QRectF(100, 100, 200, 200));
+    stamp->setName("CUSTOMIMAGE");
+    stamp->setImage(twoColourImage());
+    doc->page(0)->addAnnotation(stamp);
+
+    auto again = reopened(doc);
+    auto page = again->page(0);
+    auto read = as<PDFAnnotationStamp>(page->annotations().front());
+    EXPECT_EQ(read->name(), "CUSTOMIMAGE");
+    QImage image = page->render(1.0);
+    // 40 x 20 into 200 x 200: 200 x 100, from y 150 to 250.
+    EXPECT_TRUE(near(colorAt(image, page, {150, 200}), Qt::red, 8));
+    EXPECT_TRUE(near(colorAt(image, page, {250, 200}), Qt::blue, 8));
+    EXPECT_EQ(colorAt(image, page, {150, 120}), QColor(Qt::white));
+
+    read->setBounds(QRectF(300, 100, 200, 200));
+    image = page->render(1.0);
+    EXPECT_TRUE(near(colorAt(image, page, {350, 200}), Qt::red, 8));
+    EXPECT_EQ(colorAt(image, page, {150, 200}), QColor(Qt::white));
+}
+
+// An installed drawer replaces the engine's drawing for every change.
+TEST(AnnotationAppearance, InstalledDrawerIsWritten)
+{
+    PDFAnnotation::setAppearanceDrawer([](const PDFAnnotation& a) -> std::optional<PDFAppearance> {
+        if (a.type() != "Circle")
+            return std::nullopt;
+        const QRectF b = a.bounds();
+        return PDFAppearance{QStringLiteral("0 1 0 rg %1 %2 %3 %4 re f").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).toLatin1(),
+                             b, {}};
+    });
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto circle = PDFAnnotation::create("Circle", QRectF(100, 100, 100, 100));
+    page->addAnnotation(circle);
+    circle->setBounds(QRectF(300, 100, 100, 100));
+    PDFAnnotation::setAppearanceDrawer({});
+
+    auto again = reopened(doc);
+    const QImage image = again->page(0)->render(1.0);
+    EXPECT_EQ(colorAt(image, again->page(0), {305, 105}), QColor(Qt::green)); // a corner: a square
+    EXPECT_EQ(colorAt(image, again->page(0), {105, 105}), QColor(Qt::white));
+}
+
+TEST(AnnotationValues, RawDictionaryValues)
+{
+    auto markup = std::make_shared<PDFAnnotationMarkup>(QRectF(10, 20, 100, 10), kPDFMarkupTypeHighlight);
+    markup->setQuadrilateralPoints({{0, 10}, {100, 10}, {0, 0}, {100, 0}});
+    markup->setBorder(PDFBorder(kPDFBorderStyleDashed, 2, {3}));
+    EXPECT_EQ(markup->valueForAnnotationKey("/QuadPoints"), (QVariantList{10.0, 30.0, 110.0, 30.0, 10.0, 20.0, 110.0, 20.0}));
+    const QVariantMap bs = markup->valueForAnnotationKey("/BS").toMap();
+    EXPECT_EQ(bs.value("S"), "/D");
+    EXPECT_EQ(bs.value("W"), 2.0);
+    EXPECT_EQ(markup->valueForAnnotationKey("Subtype"), "/Highlight");
+    EXPECT_FALSE(markup->valueForAnnotationKey("/Missing").isValid());
+    markup->setMarkupType(kPDFMarkupTypeStrikeOut);
+    EXPECT_EQ(markup->type(), "StrikeOut");
+}
+
+} // namespace

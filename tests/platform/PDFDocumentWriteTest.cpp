@@ -1,0 +1,283 @@
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using Cipher = PDFWriteOptions::Encryption;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// qpdf's verdict on a file; empty when qpdf is not installed.
+struct QpdfCheck {
+    bool available = false;
+    bool passed = false;
+    QString output;
+};
+
+QpdfCheck qpdfCheck(const QString& path, const QString& password = {})
+{
+    QpdfCheck check;
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty())
+        return check;
+    check.available = true;
+    QStringList arguments{"--check"};
+    if (!password.isEmpty())
+        arguments << "--password=" + password;
+    QProcess process;
+    process.start(qpdf, arguments << path);
+    process.waitForFinished(30000);
+    check.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    check.passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; // 3: warnings
+    return check;
+}
+
+} // namespace
+
+class PDFDocumentWriteEncryption : public ::testing::TestWithParam<Cipher> {};
+
+INSTANTIATE_TEST_SUITE_P(Ciphers, PDFDocumentWriteEncryption,
+                         ::testing::Values(Cipher::RC4_40, Cipher::RC4_128, Cipher::AES_128, Cipher::AES_256));
+
+TEST_P(PDFDocumentWriteEncryption, WritesPasswordsAndRightsThatReadBack)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    ASSERT_TRUE(doc);
+    PDFWriteOptions options;
+    options.encryption = GetParam();
+    options.userPassword = "open";
+    options.ownerPassword = "master";
+    options.allowsPrinting = false;
+    options.allowsCopying = false;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.pdf");
+    QString error;
+    ASSERT_TRUE(doc->writeToFile(path, options, &error)) << error.toStdString();
+
+    const QpdfCheck check = qpdfCheck(path, "open");
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+
+    PDFDocumentRef reopened = PDFDocument::openFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->isLocked());
+    ASSERT_TRUE(reopened->unlockWithPassword("open"));
+    EXPECT_FALSE(reopened->allowsPrinting());
+    EXPECT_FALSE(reopened->allowsCopying());
+    EXPECT_EQ(reopened->page(1)->string().trimmed(), "Page 2");
+    ASSERT_TRUE(reopened->unlockWithPassword("master"));
+    EXPECT_TRUE(reopened->allowsPrinting());
+}
+
+TEST(PDFDocumentWrite, KeepWritesTheFilesEncryptionBackAndNoneRemovesIt)
+{
+    const QByteArray pdf = fixtures::encrypted(fixtures::pdfWithPageCount(1), Cipher::AES_128, "user", "owner", false);
+    PDFDocumentRef doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->dataRepresentation().isEmpty()); // locked: nothing to write
+    ASSERT_TRUE(doc->unlockWithPassword("user"));
+
+    PDFDocumentRef kept = PDFDocument::openData(doc->dataRepresentation());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isLocked());
+    ASSERT_TRUE(kept->unlockWithPassword("user"));
+    EXPECT_FALSE(kept->allowsPrinting());
+
+    PDFWriteOptions none;
+    none.encryption = Cipher::None;
+    PDFDocumentRef open = PDFDocument::openData(doc->dataRepresentation(none));
+    ASSERT_TRUE(open);
+    EXPECT_FALSE(open->isEncrypted());
+    EXPECT_EQ(open->page(0)->string().trimmed(), "Page 1");
+}
+
+TEST(PDFDocumentWrite, KeepDocumentIDKeepsTheSecondIDString)
+{
+    // Encrypted files always carry an ID.
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::encrypted(fixtures::pdfWithPageCount(1), Cipher::RC4_128, "", "o"));
+    ASSERT_TRUE(doc);
+    PDFWriteOptions renew;
+    renew.keepDocumentID = false;
+    const QByteArray id = doc->documentIDSecond();
+    ASSERT_FALSE(id.isEmpty());
+    PDFDocumentRef kept = PDFDocument::openData(doc->dataRepresentation());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->documentIDSecond(), id);
+    PDFDocumentRef renewed = PDFDocument::openData(doc->dataRepresentation(renew));
+    ASSERT_TRUE(renewed);
+    EXPECT_NE(renewed->documentIDSecond(), id);
+    EXPECT_EQ(renewed->documentIDFirst(), doc->documentIDFirst());
+}
+
+TEST(PDFDocumentWrite, OverTheFileBeingReadTheDocumentKeepsWorking)
+{
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(dir.path(), "doc.pdf",
+                                             fixtures::encrypted(fixtures::pdfWithPageCount(12), Cipher::RC4_128, "", "o"));
+    PDFDocumentRef doc = PDFDocument::openFile(path);
+    ASSERT_TRUE(doc);
+    doc->page(0)->setRotation(90);
+    ASSERT_TRUE(doc->writeToFile(path));
+    EXPECT_FALSE(doc->hasUnsavedChanges());
+
+    // Pages never read before come from the file as it was opened.
+    EXPECT_EQ(doc->page(11)->string().trimmed(), "Page 12");
+    EXPECT_FALSE(doc->page(10)->render(0.25).isNull());
+    doc->removePageAtIndex(5);
+    PDFWriteOptions aes;
+    aes.encryption = Cipher::AES_256;
+    aes.ownerPassword = "o2";
+    ASSERT_TRUE(doc->writeToFile(path, aes));
+    EXPECT_EQ(doc->page(9)->string().trimmed(), "Page 11");
+
+    const QpdfCheck check = qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    PDFDocumentRef reopened = PDFDocument::openFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->pageCount(), 11);
+    EXPECT_EQ(reopened->page(0)->rotation(), 90);
+    EXPECT_EQ(reopened->page(5)->string().trimmed(), "Page 7");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.pdf"});
+}
+
+TEST(PDFDocumentWrite, FailingPartWayLeavesTheTargetByteForByte)
+{
+    QTemporaryDir dir;
+    const QByteArray original = fixtures::pdfWithPageCount(1);
+    const QString target = fixtures::writeFile(dir.path(), "target.pdf", original);
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(40));
+    ASSERT_TRUE(doc);
+    QSignalSpy ended(doc.get(), &PDFDocument::didEndWrite);
+
+    // Files may grow to 2 KB only: the temporary file fills up half-way through.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = doc->writeToFile(target, {}, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(target), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.pdf"});
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(PDFDocumentWrite, UnwritableTargetsFailWithAMessage)
+{
+    QTemporaryDir dir;
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    ASSERT_TRUE(doc);
+    QDir(dir.path()).mkdir("folder");
+    for (const QString& target : {dir.filePath("missing/doc.pdf"), dir.filePath("folder")}) {
+        QString error;
+        EXPECT_FALSE(doc->writeToFile(target, {}, &error)) << target.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    if (geteuid() != 0) { // root writes into read-only folders
+        QDir(dir.path()).mkdir("readonly");
+        const QString target = fixtures::writeFile(dir.filePath("readonly"), "doc.pdf", "old");
+        QFile::setPermissions(dir.filePath("readonly"), QFile::ReadOwner | QFile::ExeOwner);
+        QString error;
+        EXPECT_FALSE(doc->writeToFile(target, {}, &error));
+        EXPECT_EQ(readAll(target), "old");
+        QFile::setPermissions(dir.filePath("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    PDFWriteOptions longPassword;
+    longPassword.encryption = Cipher::AES_256;
+    longPassword.userPassword = QString(200, 'x');
+    QString error;
+    EXPECT_FALSE(doc->writeToFile(dir.filePath("long.pdf"), longPassword, &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath("long.pdf")));
+}
+
+TEST(PDFDocumentWrite, ReportsProgressPageByPage)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    ASSERT_TRUE(doc);
+    QStringList events;
+    QObject::connect(doc.get(), &PDFDocument::didBeginWrite, [&] { events << "begin"; });
+    QObject::connect(doc.get(), &PDFDocument::didBeginPageWrite, [&](int i) { events << QString("page %1").arg(i); });
+    QObject::connect(doc.get(), &PDFDocument::didEndPageWrite, [&](int i) { events << QString("end %1").arg(i); });
+    QObject::connect(doc.get(), &PDFDocument::didEndWrite, [&] { events << "end"; });
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc->writeToFile(dir.filePath("out.pdf")));
+    EXPECT_EQ(events, QStringList({"begin", "page 0", "end 0", "page 1", "end 1", "page 2", "end 2", "end"}));
+}
+
+TEST(PDFDocumentWrite, UnsavedChangesUntilTheNextWrite)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->hasUnsavedChanges());
+    doc->page(1)->setRotation(180);
+    EXPECT_TRUE(doc->hasUnsavedChanges());
+    doc->dataRepresentation();
+    EXPECT_TRUE(doc->hasUnsavedChanges());
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc->writeToFile(dir.filePath("saved.pdf")));
+    EXPECT_FALSE(doc->hasUnsavedChanges());
+}
+
+TEST(PDFDocumentWrite, DamagedAndForeignFilesGiveAnErrorAndStayAsTheyWere)
+{
+    const QByteArray pdf = fixtures::pdfWithPageCount(3);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", "Just some words, not a PDF at all.\n"},
+        {"header only", "%PDF-1.7\n"},
+        {"header and garbage", "%PDF-1.4\n" + QByteArray(2000, '\x07')},
+        {"cut after the header", pdf.left(20)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = fixtures::writeFile(dir.path(), c.name, c.bytes);
+        QString error;
+        EXPECT_FALSE(PDFDocument::openFile(path, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_EQ(readAll(path), c.bytes) << c.name;
+        EXPECT_FALSE(PDFDocument::openData(c.bytes, &error)) << c.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), int(std::size(cases)));
+}
+
+TEST(PDFDocumentWrite, TruncatedFileIsRepairedOrRefusedNeverACrash)
+{
+    const QByteArray pdf = fixtures::pdfWithPageCount(5);
+    for (const double part : {0.3, 0.6, 0.9}) {
+        QString error;
+        PDFDocumentRef doc = PDFDocument::openData(pdf.left(qsizetype(pdf.size() * part)), &error);
+        if (!doc) {
+            EXPECT_FALSE(error.isEmpty()) << part;
+            continue;
+        }
+        for (int i = 0; i < doc->pageCount(); ++i)
+            doc->page(i)->render(0.1);
+        QString writeError;
+        const QByteArray written = doc->dataRepresentation({}, &writeError);
+        EXPECT_TRUE(!written.isEmpty() || !writeError.isEmpty()) << part;
+    }
+}
