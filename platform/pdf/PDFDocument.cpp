@@ -64,6 +64,9 @@ PDFDocument::~PDFDocument()
         if (page)
             page->rebind(nullptr, nullptr);
     pages_.clear();
+    for (const auto& weak : removedPages_)
+        if (const PDFPageRef page = weak.lock(); page && page->document_.expired()) // not moved elsewhere
+            page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
     pdf_drop_document(fz::ctx(), doc_);
 }
