@@ -3,10 +3,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <optional>
 
 class QMenu;
 
@@ -72,6 +75,10 @@ public:
     static QUrl smartURLForString(const QString& text);
     // The standard Base64 text of the data, "=" padded, without line breaks.
     static QByteArray encodeBase64(const QByteArray& data);
+    // The response header fields of a HEAD request for the URL (with the token as its
+    // "Authorization" header when given), waiting up to 30 seconds; nothing when no response
+    // came and an error was reported.
+    static std::optional<QMap<QString, QString>> getHTTPHeadInfoWithAuthToken(const QUrl& url, const QString& token);
     // The dotted text of the IPv4 address of socket address data (a sockaddr_in); empty
     // when the data is no IPv4 socket address.
     static QString getStringFromAddressData(const QByteArray& address);

@@ -1,3 +1,4 @@
+#include "platform/pdf/Fz.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -217,5 +218,298 @@ TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
 
 INSTANTIATE_TEST_SUITE_P(Engine, AnnotationKinds, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.type); });
+
+} // namespace
+
+namespace {
+
+// The page's annotations hand out one object per dictionary; a removed annotation stays
+// usable and comes back as the same object, with what was changed while it was detached.
+TEST(PageAnnotations, KeepIdentityThroughRemovalAndReadding)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto square = PDFAnnotation::create("Square", kBounds);
+    auto note = PDFAnnotation::create("Text", QRectF(400, 600, 20, 20));
+    page->addAnnotation(square);
+    page->addAnnotation(note);
+    EXPECT_EQ(square->page(), page);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{square, note}));
+
+    page->removeAnnotation(square);
+    EXPECT_FALSE(square->page());
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note}));
+    square->setContents("changed while detached");
+    square->setBounds(QRectF(10, 10, 50, 50));
+    page->addAnnotation(square);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, square}));
+    EXPECT_EQ(square->contents(), "changed while detached");
+
+    // Another page of the same document takes it as the same object too.
+    const auto second = doc->insertBlankPageAtIndex(QSizeF(300, 300), 1);
+    if (second) {
+        second->addAnnotation(square);
+        EXPECT_EQ(square->page(), second);
+        EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note}));
+        EXPECT_EQ(second->annotations(), (std::vector<PDFAnnotationRef>{square}));
+    }
+
+    auto again = reopened(doc);
+    const auto target = again->page(second ? 1 : 0)->annotations();
+    ASSERT_FALSE(target.empty());
+    EXPECT_EQ(target.back()->contents(), "changed while detached");
+    EXPECT_EQ(target.back()->bounds(), QRectF(10, 10, 50, 50));
+    EXPECT_TRUE(target.back()->hasAppearanceStream());
+}
+
+TEST(PageAnnotations, AnnotationAtPointIsTheTopmostShownOne)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto below = PDFAnnotation::create("Square", QRectF(100, 100, 200, 200));
+    auto above = PDFAnnotation::create("Circle", QRectF(150, 150, 50, 50));
+    page->addAnnotation(below);
+    page->addAnnotation(above);
+    EXPECT_EQ(page->annotationAtPoint({160, 160}), above);
+    EXPECT_EQ(page->annotationAtPoint({110, 110}), below);
+    EXPECT_EQ(page->annotationAtPoint({10, 10}), nullptr);
+    above->setShouldDisplay(false);
+    EXPECT_EQ(page->annotationAtPoint({160, 160}), below);
+}
+
+// Points that belong to an annotation are relative to its bounds and move with them.
+TEST(AnnotationGeometry, PointsFollowTheBounds)
+{
+    auto doc = onePageDocument();
+    auto line = std::make_shared<PDFAnnotationLine>(kBounds);
+    line->setStartPoint({10, 20});
+    line->setEndPoint({190, 100});
+    auto markup = std::make_shared<PDFAnnotationMarkup>(kBounds, kPDFMarkupTypeUnderline);
+    const QVector<QPointF> quad{{0, 20}, {80, 20}, {0, 0}, {80, 0}};
+    markup->setQuadrilateralPoints(quad);
+    auto ink = std::make_shared<PDFAnnotationInk>(kBounds);
+    ink->setPaths({polyline({{0, 0}, {30, 40}})});
+    doc->page(0)->addAnnotation(line);
+    doc->page(0)->addAnnotation(markup);
+
+    const QRectF moved(20, 40, 200, 120);
+    for (const PDFAnnotationRef& a : std::vector<PDFAnnotationRef>{line, markup, ink})
+        a->setBounds(moved);
+    EXPECT_EQ(line->startPoint(), QPointF(10, 20));
+    EXPECT_EQ(line->endPoint(), QPointF(190, 100));
+    EXPECT_EQ(markup->quadrilateralPoints(), quad);
+    EXPECT_EQ(ink->paths().value(0), polyline({{0, 0}, {30, 40}}));
+    // In the file the points are where they are shown.
+    EXPECT_EQ(line->valueForAnnotationKey("/L"), (QVariantList{30.0, 60.0, 210.0, 140.0}));
+}
+
+// On a rotated page bounds stay in user space, and the annotation is drawn there.
+TEST(AnnotationGeometry, RotatedPageKeepsUserSpaceBounds)
+{
+    auto doc = onePageDocument(90);
+    auto square = std::make_shared<PDFAnnotationSquare>(QRectF(100, 200, 150, 80));
+    square->setColor(Qt::blue);
+    square->setInteriorColor(Qt::green);
+    doc->page(0)->addAnnotation(square);
+    EXPECT_EQ(square->bounds(), QRectF(100, 200, 150, 80));
+
+    auto again = reopened(doc);
+    const auto page = again->page(0);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    EXPECT_EQ(page->annotations().front()->bounds(), QRectF(100, 200, 150, 80));
+    const QImage image = page->render(1.0);
+    EXPECT_EQ(image.size(), QSize(792, 612));
+    EXPECT_EQ(colorAt(image, page, {175, 240}), QColor(Qt::green));
+    EXPECT_EQ(colorAt(image, page, {300, 240}), QColor(Qt::white));
+}
+
+struct BorderCase {
+    std::optional<PDFBorder> set;
+    std::optional<PDFBorder> read;
+};
+
+// No border stays no border; a zero width is a border of width 0 (free text uses it).
+TEST(AnnotationBorder, ReadsBackWhatWasSet)
+{
+    const BorderCase cases[] = {
+        {std::nullopt, std::nullopt},
+        {PDFBorder(kPDFBorderStyleSolid, 0), PDFBorder(kPDFBorderStyleSolid, 0)},
+        {PDFBorder(kPDFBorderStyleBeveled, 2.5), PDFBorder(kPDFBorderStyleBeveled, 2.5)},
+        {PDFBorder(kPDFBorderStyleInset, 1), PDFBorder(kPDFBorderStyleInset, 1)},
+        {PDFBorder(kPDFBorderStyleUnderline, 1), PDFBorder(kPDFBorderStyleUnderline, 1)},
+        {PDFBorder(kPDFBorderStyleDashed, 2, {3, 1, 1, 1}), PDFBorder(kPDFBorderStyleDashed, 2, {3, 1, 1, 1})},
+    };
+    for (const auto& c : cases) {
+        auto square = PDFAnnotation::create("Square", kBounds);
+        square->setBorder(c.set);
+        EXPECT_EQ(square->border(), c.read);
+        auto doc = onePageDocument();
+        doc->page(0)->addAnnotation(square);
+        EXPECT_EQ(reopened(doc)->page(0)->annotations().front()->border(), c.read);
+    }
+}
+
+TEST(AnnotationBorder, OlderBorderArrayIsRead)
+{
+    auto doc = onePageDocument();
+    auto square = PDFAnnotation::create("Square", kBounds);
+    doc->page(0)->addAnnotation(square);
+    fz::run([&] {
+        fz_context* c = fz::ctx();
+        pdf_dict_del(c, square->object(), PDF_NAME(BS));
+        pdf_obj* array = pdf_dict_put_array(c, square->object(), PDF_NAME(Border), 4);
+        pdf_array_push_int(c, array, 0);
+        pdf_array_push_int(c, array, 0);
+        pdf_array_push_int(c, array, 4);
+        pdf_obj* dash = pdf_array_push_array(c, array, 2);
+        pdf_array_push_int(c, dash, 5);
+        pdf_array_push_int(c, dash, 2);
+    });
+    EXPECT_EQ(square->border(), PDFBorder(kPDFBorderStyleDashed, 4, {5, 2}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnnotationLink, DestinationsAndURLsRoundTrip)
+{
+    auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    auto toPage = std::make_shared<PDFAnnotationLink>(QRectF(72, 700, 100, 14));
+    toPage->setDestination(PDFDestination(doc->page(2), QPointF(72, 500), 2.0));
+    auto toWeb = std::make_shared<PDFAnnotationLink>(QRectF(72, 680, 100, 14));
+    toWeb->setURL(QUrl("https://example.com/a%20b?q=1")); // set while detached
+    EXPECT_EQ(toWeb->URL(), QUrl("https://example.com/a%20b?q=1"));
+    doc->page(0)->addAnnotation(toPage);
+    doc->page(0)->addAnnotation(toWeb);
+
+    auto again = reopened(doc);
+    const auto list = again->page(0)->annotations();
+    ASSERT_EQ(list.size(), 2u);
+    auto page = as<PDFAnnotationLink>(list[0]);
+    auto web = as<PDFAnnotationLink>(list[1]);
+    const PDFDestination dest = page->destination();
+    EXPECT_EQ(dest.page(), again->page(2));
+    EXPECT_EQ(dest.point(), QPointF(72, 500));
+    EXPECT_EQ(dest.zoom(), 2.0);
+    EXPECT_TRUE(page->URL().isEmpty());
+    EXPECT_EQ(std::dynamic_pointer_cast<PDFActionGoTo>(page->action())->destination().page(), again->page(2));
+    EXPECT_EQ(web->URL(), QUrl("https://example.com/a%20b?q=1"));
+    EXPECT_FALSE(web->destination().isValid());
+    EXPECT_EQ(web->border(), std::nullopt); // links show no border of their own
+
+    // A link that a file brings is read with the others.
+    auto file = PDFDocument::openData(fixtures::withLink(fixtures::pdfWithPageCount(2), 0, QRectF(72, 72, 50, 20), 1));
+    const auto links = file->page(0)->annotations();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(as<PDFAnnotationLink>(links[0])->destination().page(), file->page(1));
+    EXPECT_EQ(file->page(0)->annotationAtPoint({80, 80}), links[0]);
+}
+
+// A pop-up follows its parent onto and off the page.
+TEST(AnnotationPopup, FollowsItsParent)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto note = std::make_shared<PDFAnnotationText>(QRectF(100, 600, 20, 20));
+    auto popup = std::make_shared<PDFAnnotationPopup>(QRectF(130, 500, 200, 120));
+    note->setPopup(popup); // while detached
+    popup->setIsOpen(true);
+    page->addAnnotation(note);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, popup}));
+    EXPECT_EQ(popup->parent(), note);
+
+    page->removeAnnotation(note);
+    EXPECT_TRUE(page->annotations().empty());
+    EXPECT_EQ(note->popup(), popup);
+    page->addAnnotation(note);
+    EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, popup}));
+
+    auto again = reopened(doc);
+    const auto list = again->page(0)->annotations();
+    ASSERT_EQ(list.size(), 2u);
+    auto readPopup = as<PDFAnnotationPopup>(list[1]);
+    EXPECT_EQ(list[0]->popup(), readPopup);
+    EXPECT_EQ(readPopup->parent(), list[0]);
+    EXPECT_TRUE(readPopup->isOpen());
+
+    list[0]->setPopup(nullptr);
+    EXPECT_EQ(again->page(0)->annotations(), (std::vector<PDFAnnotationRef>{list[0]}));
+    EXPECT_FALSE(list[0]->popup());
+}
+
+QImage twoColourImage()
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    return image;
+}
+
+// A picture stamp is written as its own appearance: fitted, centred, kept in the file,
+// and kept when the stamp is moved after reopening.
+TEST(AnnotationStamp, PictureIsTheAppearance)
+{
+    auto doc = onePageDocument();
+    auto stamp = std::make_shared<PDFAnnotationStamp>(QRectF(100, 100, 200, 200));
+    stamp->setName("CUSTOMIMAGE");
+    stamp->setImage(twoColourImage());
+    doc->page(0)->addAnnotation(stamp);
+
+    auto again = reopened(doc);
+    auto page = again->page(0);
+    auto read = as<PDFAnnotationStamp>(page->annotations().front());
+    EXPECT_EQ(read->name(), "CUSTOMIMAGE");
+    QImage image = page->render(1.0);
+    // 40 x 20 into 200 x 200: 200 x 100, from y 150 to 250.
+    EXPECT_TRUE(near(colorAt(image, page, {150, 200}), Qt::red, 8));
+    EXPECT_TRUE(near(colorAt(image, page, {250, 200}), Qt::blue, 8));
+    EXPECT_EQ(colorAt(image, page, {150, 120}), QColor(Qt::white));
+
+    read->setBounds(QRectF(300, 100, 200, 200));
+    image = page->render(1.0);
+    EXPECT_TRUE(near(colorAt(image, page, {350, 200}), Qt::red, 8));
+    EXPECT_EQ(colorAt(image, page, {150, 200}), QColor(Qt::white));
+}
+
+// An installed drawer replaces the engine's drawing for every change.
+TEST(AnnotationAppearance, InstalledDrawerIsWritten)
+{
+    PDFAnnotation::setAppearanceDrawer([](const PDFAnnotation& a) -> std::optional<PDFAppearance> {
+        if (a.type() != "Circle")
+            return std::nullopt;
+        const QRectF b = a.bounds();
+        return PDFAppearance{QStringLiteral("0 1 0 rg %1 %2 %3 %4 re f").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).toLatin1(),
+                             b, {}};
+    });
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto circle = PDFAnnotation::create("Circle", QRectF(100, 100, 100, 100));
+    page->addAnnotation(circle);
+    circle->setBounds(QRectF(300, 100, 100, 100));
+    PDFAnnotation::setAppearanceDrawer({});
+
+    auto again = reopened(doc);
+    const QImage image = again->page(0)->render(1.0);
+    EXPECT_EQ(colorAt(image, again->page(0), {305, 105}), QColor(Qt::green)); // a corner: a square
+    EXPECT_EQ(colorAt(image, again->page(0), {105, 105}), QColor(Qt::white));
+}
+
+TEST(AnnotationValues, RawDictionaryValues)
+{
+    auto markup = std::make_shared<PDFAnnotationMarkup>(QRectF(10, 20, 100, 10), kPDFMarkupTypeHighlight);
+    markup->setQuadrilateralPoints({{0, 10}, {100, 10}, {0, 0}, {100, 0}});
+    markup->setBorder(PDFBorder(kPDFBorderStyleDashed, 2, {3}));
+    EXPECT_EQ(markup->valueForAnnotationKey("/QuadPoints"), (QVariantList{10.0, 30.0, 110.0, 30.0, 10.0, 20.0, 110.0, 20.0}));
+    const QVariantMap bs = markup->valueForAnnotationKey("/BS").toMap();
+    EXPECT_EQ(bs.value("S"), "/D");
+    EXPECT_EQ(bs.value("W"), 2.0);
+    EXPECT_EQ(markup->valueForAnnotationKey("Subtype"), "/Highlight");
+    EXPECT_FALSE(markup->valueForAnnotationKey("/Missing").isValid());
+    markup->setMarkupType(kPDFMarkupTypeStrikeOut);
+    EXPECT_EQ(markup->type(), "StrikeOut");
+}
 
 } // namespace
