@@ -13,6 +13,21 @@ bool fail(Error* error, qint64 code, const QString& description = QString())
 
 } // namespace
 
+std::optional<YRKeychain::ItemReference> YRKeychain::getKeychainItemReferenceForUsernameAndServiceNameError(
+    const QString& username, const QString& serviceName, Error* error)
+{
+    if (username.isEmpty() || serviceName.isEmpty()) {
+        fail(error, MissingArgumentCode);
+        return std::nullopt;
+    }
+    const Keychain::Lookup found = Keychain::find(serviceName, username);
+    if (found.status == Keychain::Status::Failed)
+        fail(error, KeyringFailureCode, found.error);
+    if (found.status != Keychain::Status::Success)
+        return std::nullopt;
+    return ItemReference{username, serviceName};
+}
+
 QString YRKeychain::getPasswordForUsernameAndServiceNameError(const QString& username, const QString& serviceName,
                                                               Error* error)
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Passwords kept in the desktop keyring by user name and service name, with errors in the
 // domain "YRKeychainErrorDomain": -2000 for a missing argument, -25300 for a missing item,
 // -1 for any refusal of the keyring (the keyring's message as description).
@@ -15,6 +17,15 @@ public:
     static constexpr qint64 ItemNotFoundCode = -25300;
     static constexpr qint64 KeyringFailureCode = -1;
 
+    // A keyring item, named by its account (the user name) and service.
+    struct ItemReference {
+        QString username;
+        QString serviceName;
+    };
+    // The item; nothing with no error when there is none, nothing with an error when the
+    // keyring fails.
+    static std::optional<ItemReference> getKeychainItemReferenceForUsernameAndServiceNameError(
+        const QString& username, const QString& serviceName, Error* error = nullptr);
     // The password; null with no error when there is no such item, null with an error when
     // the keyring fails.
     static QString getPasswordForUsernameAndServiceNameError(const QString& username, const QString& serviceName,

@@ -48,8 +48,12 @@ TEST(YRKeychain, PasswordRoundTripAndErrors)
     ASSERT_TRUE(YRKeychain::storeUsernameAndPasswordForServiceNameUpdateExistingError(user, longPassword,
                                                                                      "hvpdf-tests", false, &error));
     EXPECT_EQ(YRKeychain::getPasswordForUsernameAndServiceNameError(user, "hvpdf-tests", &error), longPassword);
+    const auto item = YRKeychain::getKeychainItemReferenceForUsernameAndServiceNameError(user, "hvpdf-tests", &error);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->username, user);
     EXPECT_TRUE(YRKeychain::deleteItemForUsernameAndServiceNameError(user, "hvpdf-tests", &error));
 
+    EXPECT_FALSE(YRKeychain::getKeychainItemReferenceForUsernameAndServiceNameError(user, "hvpdf-tests", &error));
     Error missing;
     EXPECT_FALSE(YRKeychain::deleteItemForUsernameAndServiceNameError(user, "hvpdf-tests", &missing));
     EXPECT_EQ(missing.domain, "YRKeychainErrorDomain");
