@@ -47,13 +47,17 @@ QImage ScalableImage::bitmap(double scale) const
     return result;
 }
 
+double ScalableImage::pixelsPerPoint(const QPainter& painter)
+{
+    const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return std::sqrt(std::abs(painter.combinedTransform().determinant())) * deviceScale;
+}
+
 void ScalableImage::draw(QPainter& painter, const QRectF& target, QPainter::CompositionMode mode, double opacity) const
 {
     if (isNull() || m_size.isEmpty() || target.isEmpty())
         return;
-    const QTransform t = painter.combinedTransform();
-    const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double perPoint = std::sqrt(std::abs(t.determinant())) * deviceScale;
+    const double perPoint = pixelsPerPoint(painter);
     const double scale = std::max(perPoint * target.width() / m_size.width(), perPoint * target.height() / m_size.height());
     const QImage image = bitmap(std::clamp(std::ceil(scale * 4) / 4, 0.25, 16.0));
     painter.save();

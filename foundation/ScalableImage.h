@@ -35,6 +35,9 @@ public:
     void draw(QPainter& painter, const QRectF& target,
               QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver, double opacity = 1.0) const;
 
+    // Device pixels per unit of the painter's coordinates.
+    static double pixelsPerPoint(const QPainter& painter);
+
 private:
     QSizeF m_size;
     DrawingHandler m_handler;

@@ -3,6 +3,8 @@
 #include "Fz.h"
 #include "PDFPage.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Opens a pdf_document from a file or from bytes; null and a message on failure.
@@ -30,6 +32,12 @@ pdf_document* openPdf(const QString& path, const QByteArray* data, QString* erro
     fz_drop_buffer(c, buffer);
     if (!ok) {
         pdf_drop_document(c, doc);
+        // MuPDF's own words ("no objects found") mean little to a reader: say what it is.
+        const QFileInfo info(path);
+        if (error && (data ? data->isEmpty() : info.isFile() && info.size() == 0))
+            *error = QStringLiteral("The file is empty.");
+        else if (error && (data || info.isReadable()))
+            *error = QStringLiteral("The file is not a PDF document or is damaged beyond repair (%1).").arg(*error);
         return nullptr;
     }
     return doc;
@@ -64,6 +72,9 @@ PDFDocument::~PDFDocument()
         if (page)
             page->rebind(nullptr, nullptr);
     pages_.clear();
+    for (const auto& weak : removedPages_)
+        if (const PDFPageRef page = weak.lock(); page && page->document_.expired()) // not moved elsewhere
+            page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
     pdf_drop_document(fz::ctx(), doc_);
 }

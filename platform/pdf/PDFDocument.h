@@ -151,6 +151,7 @@ private:
     bool locked_ = false;
     bool ownerUnlocked_ = false;
     std::vector<PDFPageRef> pages_; // by index; null until first asked for
+    std::vector<std::weak_ptr<PDFPage>> removedPages_; // they let go of this document with it
     struct FindState;
     std::shared_ptr<FindState> find_; // the asynchronous search under way, if any
     struct OutlineState;

@@ -230,6 +230,7 @@ void PDFDocument::removePageAtIndex(int index)
     if (!fz::attempt([&] { pdf_delete_page(fz::ctx(), doc_, index); }))
         return;
     // The object keeps its dictionary and this document, so it can be inserted again.
+    removedPages_.push_back(pages_[size_t(index)]);
     pages_.erase(pages_.begin() + index);
     renumberLoadedPages();
     markPagesChanged();

@@ -159,3 +159,15 @@ TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
     ASSERT_TRUE(reopened);
     EXPECT_EQ(pageTexts(*reopened), QStringList({"", "Page 1", "Page 4", "Page 3", "Page 2"}));
 }
+
+TEST(PDFDocumentPages, RemovedPageOutlivesItsDocumentSafely)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    ASSERT_TRUE(doc);
+    const PDFPageRef removed = doc->page(1);
+    doc->removePageAtIndex(1);
+    doc.reset();
+    EXPECT_FALSE(removed->document());
+    EXPECT_EQ(removed->boundsForBox(kPDFDisplayBoxMediaBox), QRectF());
+    EXPECT_TRUE(removed->render(0.5).isNull());
+}

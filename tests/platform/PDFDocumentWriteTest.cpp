@@ -245,23 +245,29 @@ TEST(PDFDocumentWrite, DamagedAndForeignFilesGiveAnErrorAndStayAsTheyWere)
     const struct {
         const char* name;
         QByteArray bytes;
+        const char* message;
     } cases[] = {
-        {"empty", {}},
-        {"text", "Just some words, not a PDF at all.\n"},
-        {"header only", "%PDF-1.7\n"},
-        {"header and garbage", "%PDF-1.4\n" + QByteArray(2000, '\x07')},
-        {"cut after the header", pdf.left(20)},
+        {"empty", {}, "The file is empty."},
+        {"text", "Just some words, not a PDF at all.\n", "not a PDF document"},
+        {"header only", "%PDF-1.7\n", "not a PDF document"},
+        {"header and garbage", "%PDF-1.4\n" + QByteArray(2000, '\x07'), "not a PDF document"},
+        {"cut after the header", pdf.left(20), "not a PDF document"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
         const QString path = fixtures::writeFile(dir.path(), c.name, c.bytes);
         QString error;
         EXPECT_FALSE(PDFDocument::openFile(path, &error)) << c.name;
-        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(error.contains(c.message)) << c.name << ": " << error.toStdString();
         EXPECT_EQ(readAll(path), c.bytes) << c.name;
+        error.clear();
         EXPECT_FALSE(PDFDocument::openData(c.bytes, &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.message)) << c.name << ": " << error.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), int(std::size(cases)));
+    QString error;
+    EXPECT_FALSE(PDFDocument::openFile(dir.filePath("missing.pdf"), &error));
+    EXPECT_TRUE(error.contains("missing.pdf")) << error.toStdString();
 }
 
 TEST(PDFDocumentWrite, TruncatedFileIsRepairedOrRefusedNeverACrash)
