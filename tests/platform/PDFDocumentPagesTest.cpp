@@ -1,4 +1,5 @@
 #include "platform/pdf/Fz.h"
+#include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
@@ -170,4 +171,40 @@ TEST(PDFDocumentPages, RemovedPageOutlivesItsDocumentSafely)
     EXPECT_FALSE(removed->document());
     EXPECT_EQ(removed->boundsForBox(kPDFDisplayBoxMediaBox), QRectF());
     EXPECT_TRUE(removed->render(0.5).isNull());
+}
+
+TEST(PDFDocumentPages, InsertingAPageOfTheDocumentMovesIt)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    ASSERT_TRUE(doc);
+    const PDFPageRef first = doc->page(0);
+    doc->insertPageAtIndex(first, 2);
+    EXPECT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(doc->page(2), first);
+    EXPECT_EQ(pageTexts(*doc), QStringList({"Page 2", "Page 3", "Page 1"}));
+}
+
+TEST(PDFDocumentPages, CopiedPageKeepsItsMarkupButNotLinksIntoTheOtherDocument)
+{
+    const QByteArray pdf = fixtures::withLink(fixtures::pdfWithPageCount(2), 0, QRectF(72, 72, 100, 20), 1);
+    PDFDocumentRef source = PDFDocument::openData(pdf);
+    PDFDocumentRef target = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    ASSERT_TRUE(source && target);
+    const PDFPageRef page = source->page(0);
+    page->addAnnotation(PDFAnnotation::create("Square", QRectF(100, 100, 50, 50)));
+    ASSERT_EQ(page->annotations().size(), 2u);
+
+    target->insertPageAtIndex(page, 0);
+    const auto annotations = page->annotations();
+    ASSERT_EQ(annotations.size(), 1u);
+    EXPECT_EQ(annotations[0]->type(), "Square");
+    EXPECT_EQ(annotations[0]->page(), page);
+    EXPECT_EQ(source->page(0)->annotations().size(), 2u); // the original is untouched
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(target->writeToFile(dir.filePath("copy.pdf")));
+    PDFDocumentRef reopened = PDFDocument::openFile(dir.filePath("copy.pdf"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->pageCount(), 2);
+    EXPECT_EQ(reopened->page(0)->annotations().size(), 1u);
 }

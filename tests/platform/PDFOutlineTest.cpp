@@ -181,6 +181,22 @@ TEST_F(PDFOutlineTest, MovesBetweenParentsAndRefusesLoops)
     EXPECT_EQ(file.rootCount, 4);
 }
 
+TEST_F(PDFOutlineTest, NewItemTakesTheChildrenOfAnItemAndReplacesIt)
+{
+    // A copy of B made outside the document takes B's children, then takes B's place.
+    PDFOutlineRef copy = item(b->label());
+    copy->setDestination(b->destination());
+    while (b->numberOfChildren() > 0)
+        copy->insertChildAtIndex(b->childAtIndex(0), copy->numberOfChildren());
+    EXPECT_EQ(b1->parent(), copy);
+    EXPECT_FALSE(copy->document());
+    const int place = b->index();
+    b->removeFromParent();
+    root->insertChildAtIndex(copy, place);
+    EXPECT_EQ(copy->document(), doc);
+    EXPECT_EQ(readOutline(save(*doc)).tree, "A@0 B@2[B1@web] C@1");
+}
+
 TEST_F(PDFOutlineTest, DestinationsFollowTheirPagesThroughPageEdits)
 {
     const PDFPageRef third = doc->page(2);
