@@ -19,7 +19,8 @@ inline double midY(const QRectF& r) { return r.y() + r.height() * 0.5; }
 // (QRectF::contains counts both edges as inside.)
 bool PointInRect(QPointF point, const QRectF& rect);
 
-// `rect` grown by dx on the left and right and by dy at the bottom and top.
+// `rect` shrunk by dx on the left and right and by dy at the bottom and top (negative values
+// grow it).
 QRectF InsetRect(const QRectF& rect, double dx, double dy);
 
 // Edges of a rectangle as bits; a corner is the union of its two edges, 0 is none.

@@ -84,9 +84,9 @@ QString HVUtilities::FormatDateValue(const QDateTime& date)
     // The locale's long date form without the weekday and with short month names is its
     // medium form ("Jan 5, 2026").
     QString format = QLocale().dateFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
+    format.replace(QRegularExpression(QStringLiteral("\\s*[,.]?\\s*d{4}\\s*[,.]?\\s*")), QStringLiteral(" "));
     format.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
-    return dateText(date, format.trimmed());
+    return dateText(date, format.simplified());
 }
 
 bool HVUtilities::IsDirectoryAtPath(const QString& path)

@@ -68,6 +68,16 @@ TEST_F(HVUtilitiesDates, FileDateTexts)
     EXPECT_EQ(HVCUtilities::FileModifiedDateString(path), "Jan 05, 2026 at 03:04 PM");
     EXPECT_FALSE(HVUtilities::StringFileCreationDateAtPath(path).isEmpty());
     EXPECT_EQ(HVUtilities::FormatDateValue(when), "Jan 5, 2026");
+    // Other locales' medium forms: no weekday, a short month name.
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        QLocale::setDefault(locale);
+        const QString medium = HVUtilities::FormatDateValue(when);
+        EXPECT_TRUE(medium.contains("2026")) << medium.toStdString();
+        EXPECT_FALSE(medium.contains(locale.dayName(1, QLocale::LongFormat))) << medium.toStdString();
+        EXPECT_FALSE(medium.startsWith(' ') || medium.endsWith(' ') || medium.endsWith(',')) << medium.toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_TRUE(HVCUtilities::formatDateTimeValue(when).startsWith("Jan 5, 2026, 3:04"));
 
     for (auto format : {HVUtilities::StringFileCreationDateAtPath, HVUtilities::StringFileModificationDateAtPath,
