@@ -12,14 +12,13 @@
 
 inline double minX(const QRectF& r) { return r.x(); }
 inline double minY(const QRectF& r) { return r.y(); }
-inline double midX(const QRectF& r) { return r.x() + r.width() * 0.5; }
-inline double midY(const QRectF& r) { return r.y() + r.height() * 0.5; }
 
 // Minimum edges inside, maximum edges outside; a rectangle without area contains nothing.
 // (QRectF::contains counts both edges as inside.)
 bool PointInRect(QPointF point, const QRectF& rect);
 
-// `rect` grown by dx on the left and right and by dy at the bottom and top.
+// `rect` shrunk by dx on the left and right and by dy at the bottom and top (negative values
+// grow it).
 QRectF InsetRect(const QRectF& rect, double dx, double dy);
 
 // Edges of a rectangle as bits; a corner is the union of its two edges, 0 is none.

@@ -65,35 +65,71 @@ pdf_obj* copyIntoDocument(fz_context* c, pdf_document* doc, pdf_obj* obj)
 
 QVariant variantForObject(fz_context* c, pdf_obj* obj, int depth)
 {
-    if (!obj || pdf_is_null(c, obj) || depth > 16)
+    enum { None, Bool, Number, Name, String, Array, Dict } kind = None;
+    double number = 0;
+    const char* text = nullptr;
+    int count = 0;
+    if (!obj || depth > 16)
         return {};
-    // Pages and other annotations are not expanded: they lead back here.
-    if (depth > 0 && pdf_is_indirect(c, obj) && pdf_is_dict(c, obj)) {
-        pdf_obj* type = pdf_dict_get(c, obj, PDF_NAME(Type));
-        if (pdf_name_eq(c, type, PDF_NAME(Page)) || pdf_name_eq(c, type, PDF_NAME(Pages))
-            || (pdf_dict_get(c, obj, PDF_NAME(Subtype)) && pdf_dict_get(c, obj, PDF_NAME(Rect))))
-            return {};
-    }
-    if (pdf_is_bool(c, obj))
-        return bool(pdf_to_bool(c, obj));
-    if (pdf_is_number(c, obj))
-        return double(pdf_to_real(c, obj));
-    if (pdf_is_name(c, obj))
-        return QString("/" + fz::str(pdf_to_name(c, obj)));
-    if (pdf_is_string(c, obj))
-        return fz::str(pdf_to_text_string(c, obj));
-    if (pdf_is_array(c, obj)) {
+    const bool read = fz::attempt([&] {
+        // Pages and other annotations are not expanded: they lead back here.
+        const int nested = depth > 0 && pdf_is_indirect(c, obj);
+        obj = pdf_resolve_indirect(c, obj);
+        if (nested && pdf_is_dict(c, obj)
+            && (pdf_name_eq(c, pdf_dict_get(c, obj, PDF_NAME(Type)), PDF_NAME(Page))
+                || pdf_name_eq(c, pdf_dict_get(c, obj, PDF_NAME(Type)), PDF_NAME(Pages))
+                || (pdf_dict_get(c, obj, PDF_NAME(Subtype)) && pdf_dict_get(c, obj, PDF_NAME(Rect))))) {
+            kind = None;
+        } else if (pdf_is_bool(c, obj)) {
+            kind = Bool;
+            number = pdf_to_bool(c, obj);
+        } else if (pdf_is_number(c, obj)) {
+            kind = Number;
+            number = pdf_to_real(c, obj);
+        } else if (pdf_is_name(c, obj)) {
+            kind = Name;
+            text = pdf_to_name(c, obj);
+        } else if (pdf_is_string(c, obj)) {
+            kind = String;
+            text = pdf_to_text_string(c, obj);
+        } else if (pdf_is_array(c, obj)) {
+            kind = Array;
+            count = pdf_array_len(c, obj);
+        } else if (pdf_is_dict(c, obj)) {
+            kind = Dict;
+            count = pdf_dict_len(c, obj);
+        }
+    });
+    if (!read)
+        return {};
+    switch (kind) {
+    case None: return {};
+    case Bool: return number != 0;
+    case Number: return number;
+    case Name: return QString("/" + fz::str(text));
+    case String: return fz::str(text);
+    case Array: {
         QVariantList list;
-        for (int i = 0, n = pdf_array_len(c, obj); i < n; ++i)
-            list.append(variantForObject(c, pdf_array_get(c, obj, i), depth + 1));
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* item = nullptr;
+            fz::attempt([&] { item = pdf_array_get(c, obj, i); });
+            list.append(variantForObject(c, item, depth + 1));
+        }
         return list;
     }
-    if (pdf_is_dict(c, obj)) {
+    case Dict: {
         QVariantMap map;
-        for (int i = 0, n = pdf_dict_len(c, obj); i < n; ++i)
-            map.insert(fz::str(pdf_to_name(c, pdf_dict_get_key(c, obj, i))),
-                       variantForObject(c, pdf_dict_get_val(c, obj, i), depth + 1));
+        for (int i = 0; i < count; ++i) {
+            const char* key = nullptr;
+            pdf_obj* item = nullptr;
+            fz::attempt([&] {
+                key = pdf_to_name(c, pdf_dict_get_key(c, obj, i));
+                item = pdf_dict_get_val(c, obj, i);
+            });
+            map.insert(fz::str(key), variantForObject(c, item, depth + 1));
+        }
         return map;
+    }
     }
     return {};
 }
@@ -142,7 +178,9 @@ PDFAnnotationRef PDFAnnotation::create(const QString& type, const QRectF& bounds
 PDFAnnotationRef PDFAnnotation::fromObject(pdf_obj* dict)
 {
     fz_context* c = fz::ctx();
-    if (!pdf_is_dict(c, dict))
+    bool isDict = false;
+    fz::attempt([&] { isDict = pdf_is_dict(c, dict); });
+    if (!isDict)
         return nullptr;
     const QByteArray type = annot::nameForKey(dict, "Subtype").toLatin1();
     if (type == "Square") return std::make_shared<PDFAnnotationSquare>(dict);
@@ -362,13 +400,7 @@ QVariant PDFAnnotation::valueForAnnotationKey(const QString& key) const
     pdf_obj* value = nullptr;
     if (!fz::attempt([&] { value = pdf_dict_gets(c, dict_, name.constData()); }))
         return {};
-    QVariant result;
-    try {
-        result = variantForObject(c, value, 0);
-    } catch (...) {
-        return {};
-    }
-    return result;
+    return variantForObject(c, value, 0);
 }
 
 void PDFAnnotation::setAppearanceDrawer(AppearanceDrawer drawer)
@@ -397,8 +429,11 @@ void PDFAnnotation::updateAppearance()
 {
     // Appearance streams are objects of a document: they are written once the annotation
     // is on a page. Links and pop-ups have none: readers draw them their own way.
-    if (page_.expired())
+    if (page_.expired()) {
+        appearanceOutdated_ = true;
         return;
+    }
+    appearanceOutdated_ = false;
     const QString kind = type();
     if (kind == "Link" || kind == "Popup")
         return;
@@ -420,10 +455,13 @@ std::shared_ptr<PDFAnnotationPopup> PDFAnnotation::popup() const
         return popup_;
     fz_context* c = fz::ctx();
     pdf_obj* dict = nullptr;
-    fz::attempt([&] { dict = pdf_dict_get(c, dict_, PDF_NAME(Popup)); });
-    if (!dict || !pdf_is_dict(c, dict))
+    fz::attempt([&] {
+        dict = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(Popup)));
+        if (!pdf_is_dict(c, dict))
+            dict = nullptr;
+    });
+    if (!dict)
         return nullptr;
-    dict = pdf_resolve_indirect(c, dict);
     for (const auto& annotation : page->annotations())
         if (annotation->object() == dict)
             popup_ = std::dynamic_pointer_cast<PDFAnnotationPopup>(annotation);

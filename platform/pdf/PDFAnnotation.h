@@ -112,4 +112,6 @@ private:
     // The pop-up set on this annotation; its dictionary link is written once both are
     // in a document.
     mutable std::shared_ptr<PDFAnnotationPopup> popup_;
+    bool appearanceOutdated_ = false; // changed while detached: redrawn when placed
+
 };

@@ -34,11 +34,15 @@ std::optional<PDFBorder> PDFAnnotation::border() const
     pdf_obj* bs = nullptr;
     pdf_obj* array = nullptr;
     fz::attempt([&] {
-        bs = pdf_dict_get(c, dict_, PDF_NAME(BS));
-        array = pdf_dict_get(c, dict_, PDF_NAME(Border));
+        bs = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(BS)));
+        array = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(Border)));
+        if (!pdf_is_dict(c, bs))
+            bs = nullptr;
+        if (!pdf_is_array(c, array))
+            array = nullptr;
     });
     PDFBorder border;
-    if (pdf_is_dict(c, bs)) {
+    if (bs) {
         fz::attempt([&] {
             pdf_obj* width = pdf_dict_get(c, bs, PDF_NAME(W));
             if (pdf_is_number(c, width))
@@ -54,7 +58,7 @@ std::optional<PDFBorder> PDFAnnotation::border() const
         return border;
     }
     // [horizontal-radius vertical-radius width [dash]]; a zero width is no border.
-    if (!pdf_is_array(c, array))
+    if (!array)
         return std::nullopt;
     double width = 1;
     QVector<double> dash;

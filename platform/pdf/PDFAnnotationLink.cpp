@@ -85,8 +85,12 @@ PDFActionRef PDFAnnotationLink::action() const
         return std::make_shared<PDFActionGoTo>(dest);
     fz_context* c = fz::ctx();
     pdf_obj* action = nullptr;
-    fz::attempt([&] { action = pdf_dict_get(c, object(), PDF_NAME(A)); });
-    if (!pdf_is_dict(c, action))
+    fz::attempt([&] {
+        action = pdf_resolve_indirect(c, pdf_dict_get(c, object(), PDF_NAME(A)));
+        if (!pdf_is_dict(c, action))
+            action = nullptr;
+    });
+    if (!action)
         return nullptr;
     if (const auto doc = document())
         return actionFromObject(*doc, action);

@@ -23,8 +23,12 @@ std::vector<pdf_obj*> annotationDictionaries(pdf_obj* page)
     dicts.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         pdf_obj* dict = nullptr;
-        fz::attempt([&] { dict = pdf_resolve_indirect(c, pdf_array_get(c, annots, i)); });
-        if (dict && pdf_is_dict(c, dict))
+        fz::attempt([&] {
+            dict = pdf_resolve_indirect(c, pdf_array_get(c, annots, i));
+            if (!pdf_is_dict(c, dict))
+                dict = nullptr;
+        });
+        if (dict)
             dicts.push_back(dict);
     }
     return dicts;
@@ -137,7 +141,7 @@ void PDFPage::addAnnotation(const PDFAnnotationRef& annotation)
             addAnnotation(popup);
         annotation->linkPopup();
     }
-    if (!annotation->hasAppearanceStream())
+    if (annotation->appearanceOutdated_ || !annotation->hasAppearanceStream())
         annotation->updateAppearance();
     markChanged();
 }

@@ -244,6 +244,9 @@ TEST(PageAnnotations, KeepIdentityThroughRemovalAndReadding)
     page->addAnnotation(square);
     EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note, square}));
     EXPECT_EQ(square->contents(), "changed while detached");
+    // Redrawn for the bounds it was given while detached.
+    const QVariantMap form = square->valueForAnnotationKey("/AP").toMap().value("N").toMap();
+    EXPECT_EQ(form.value("BBox"), (QVariantList{10.0, 10.0, 60.0, 60.0}));
 
     // Another page of the same document takes it as the same object too.
     const auto second = doc->insertBlankPageAtIndex(QSizeF(300, 300), 1);
