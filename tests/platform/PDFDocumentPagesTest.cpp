@@ -129,6 +129,8 @@ TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndItsObjectMovesHere)
     ASSERT_EQ(source->pageCount(), 1);
     EXPECT_NE(source->page(0), page);
     EXPECT_EQ(source->page(0)->string().trimmed(), "Other");
+    EXPECT_EQ(source->page(0)->originalIndex(), 0);
+    EXPECT_EQ(page->originalIndex(), -1);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("joined.pdf");
