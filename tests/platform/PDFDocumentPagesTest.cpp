@@ -157,6 +157,8 @@ TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
     QTemporaryDir dir;
     const QString path = dir.filePath("moved.pdf");
     ASSERT_TRUE(doc->writeToFile(path));
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
     EXPECT_EQ(linkTargetInFile(path, 1), 3);
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace fixtures {
 
@@ -199,6 +201,24 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
             annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 1);
         pdf_array_push_drop(c, annots, link);
     });
+}
+
+QpdfCheck qpdfCheck(const QString& path, const QString& password)
+{
+    QpdfCheck check;
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty())
+        return check;
+    check.available = true;
+    QStringList arguments{"--check"};
+    if (!password.isEmpty())
+        arguments << "--password=" + password;
+    QProcess process;
+    process.start(qpdf, arguments << path);
+    process.waitForFinished(30000);
+    check.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    check.passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; // 3: warnings
+    return check;
 }
 
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data)

@@ -39,6 +39,14 @@ QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteA
 // `pdf` with a link on page index `from`, covering `rect` (user space), to page index `to`.
 QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to);
 
+// qpdf's structural check of a file; `available` is false when qpdf is not installed.
+struct QpdfCheck {
+    bool available = false;
+    bool passed = false; // no errors and no warnings
+    QString output;
+};
+QpdfCheck qpdfCheck(const QString& path, const QString& password = {});
+
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);
 
