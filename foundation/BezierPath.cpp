@@ -64,8 +64,6 @@ void BezierPath::curveToPoint(QPointF end, QPointF c1, QPointF c2) { m_elements.
 void BezierPath::closePath() { m_elements.append(Element{ClosePathElement, {}}); }
 void BezierPath::removeAllPoints() { m_elements.clear(); }
 
-void BezierPath::appendPath(const BezierPath& other) { m_elements.append(other.m_elements); }
-
 void BezierPath::appendArc(QPointF center, double radius, double startAngle, double endAngle, bool clockwise)
 {
     double sweep = endAngle - startAngle;
@@ -94,24 +92,6 @@ void BezierPath::appendArc(QPointF center, double radius, double startAngle, dou
         const QPointF c2 = p1 - QPointF(-std::sin(a1), std::cos(a1)) * k;
         curveToPoint(p1, c1, c2);
     }
-}
-
-QPointF BezierPath::currentPoint() const
-{
-    for (qsizetype i = m_elements.size() - 1; i >= 0; --i) {
-        const Element& e = m_elements[i];
-        if (e.type == CurveToElement)
-            return e.points[2];
-        if (e.type != ClosePathElement)
-            return e.points[0];
-        // After a close the current point is the start of that subpath.
-        for (qsizetype j = i - 1; j >= 0; --j) {
-            if (m_elements[j].type == MoveToElement)
-                return m_elements[j].points[0];
-        }
-        return {};
-    }
-    return {};
 }
 
 QRectF BezierPath::bounds() const
@@ -204,11 +184,4 @@ void BezierPath::stroke(QPainter& painter) const
 void BezierPath::addClip(QPainter& painter) const
 {
     painter.setClipPath(toPainterPath(), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-}
-
-bool BezierPath::operator==(const BezierPath& o) const
-{
-    return m_elements == o.m_elements && m_lineWidth == o.m_lineWidth && m_lineCap == o.m_lineCap
-        && m_lineJoin == o.m_lineJoin && m_windingRule == o.m_windingRule && m_dash == o.m_dash
-        && m_dashPhase == o.m_dashPhase;
 }

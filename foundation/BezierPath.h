@@ -40,15 +40,11 @@ public:
     // An arc about `center`, angles in degrees, counter-clockwise unless `clockwise`; a line
     // joins the current point to the arc's first point (a move when the path is empty).
     void appendArc(QPointF center, double radius, double startAngle, double endAngle, bool clockwise = false);
-    void appendPath(const BezierPath& other);
     void removeAllPoints();
 
     bool isEmpty() const { return m_elements.isEmpty(); }
     int elementCount() const { return int(m_elements.size()); }
     const Element& elementAtIndex(int index) const { return m_elements[index]; }
-    const QList<Element>& elements() const { return m_elements; }
-    // The end point of the last element (the subpath's start after a close); (0, 0) when empty.
-    QPointF currentPoint() const;
 
     // The tight box of the path's curves (control points only where the curve reaches them);
     // the zero rectangle for an empty path.
@@ -76,7 +72,6 @@ public:
     void stroke(QPainter& painter) const;
     void addClip(QPainter& painter) const;
 
-    bool operator==(const BezierPath& other) const;
 
 private:
     QList<Element> m_elements;
@@ -87,8 +82,3 @@ private:
     QList<double> m_dash;
     double m_dashPhase = 0;
 };
-
-inline bool operator==(const BezierPath::Element& a, const BezierPath::Element& b)
-{
-    return a.type == b.type && a.points == b.points;
-}

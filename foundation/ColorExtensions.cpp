@@ -24,7 +24,7 @@ Appearance appearanceOfPalette(const QPalette& palette)
         : Appearance::Aqua;
 }
 
-std::optional<Appearance> appearanceProperty_(const QObject* object)
+std::optional<Appearance> storedAppearance(const QObject* object)
 {
     const QVariant value = object->property(appearanceProperty);
     if (!value.isValid())
@@ -103,7 +103,7 @@ Appearance currentAppearance()
     if (appearanceOverride)
         return *appearanceOverride;
     if (qApp) {
-        if (const auto set = appearanceProperty_(qApp))
+        if (const auto set = storedAppearance(qApp))
             return *set;
     }
     return appearanceOfPalette(QGuiApplication::palette());
@@ -115,15 +115,15 @@ std::optional<Appearance> effectiveAppearance(const QObject* object)
         return std::nullopt;
     if (const auto* widget = qobject_cast<const QWidget*>(object)) {
         for (const QWidget* w = widget; w; w = w->parentWidget()) {
-            if (const auto set = appearanceProperty_(w))
+            if (const auto set = storedAppearance(w))
                 return set;
         }
-        if (const auto set = qApp ? appearanceProperty_(qApp) : std::nullopt)
+        if (const auto set = qApp ? storedAppearance(qApp) : std::nullopt)
             return set;
         return appearanceOfPalette(widget->palette());
     }
     if (object == QCoreApplication::instance()) {
-        if (const auto set = appearanceProperty_(object))
+        if (const auto set = storedAppearance(object))
             return set;
         return appearanceOfPalette(QGuiApplication::palette());
     }

@@ -12,8 +12,6 @@
 
 inline double minX(const QRectF& r) { return r.x(); }
 inline double minY(const QRectF& r) { return r.y(); }
-inline double midX(const QRectF& r) { return r.x() + r.width() * 0.5; }
-inline double midY(const QRectF& r) { return r.y() + r.height() * 0.5; }
 
 // Minimum edges inside, maximum edges outside; a rectangle without area contains nothing.
 // (QRectF::contains counts both edges as inside.)

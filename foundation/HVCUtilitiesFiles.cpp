@@ -7,33 +7,15 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QUuid>
-
-namespace {
-
-QString uuidText()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-QString temporaryFolder()
-{
-    const QString folder = TemporaryFolder::path();
-    HVUtilities::CreateFolderIfNeed(folder);
-    return folder;
-}
-
-
-} // namespace
 
 QString HVCUtilities::tempPDFFile()
 {
-    return temporaryFolder() + QStringLiteral("/Temp-%1.pdf").arg(uuidText());
+    return TemporaryFolder::newFilePath(QStringLiteral("Temp-"), QStringLiteral(".pdf"));
 }
 
 QString HVCUtilities::tempFile()
 {
-    return temporaryFolder() + QStringLiteral("/Temp-%1.png").arg(uuidText());
+    return TemporaryFolder::newFilePath(QStringLiteral("Temp-"), QStringLiteral(".png"));
 }
 
 QString HVCUtilities::cacheThumbFile()
@@ -43,7 +25,7 @@ QString HVCUtilities::cacheThumbFile()
 
 QString HVCUtilities::pathForTemporaryFileWithPrefix(const QString& prefix)
 {
-    return temporaryFolder() + QStringLiteral("/%1-%2").arg(prefix, uuidText());
+    return TemporaryFolder::newFilePath(prefix + QLatin1Char('-'), QString());
 }
 
 bool HVCUtilities::createFolderIfNeed(const QString& path)

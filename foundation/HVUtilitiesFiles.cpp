@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <cstring>
 
@@ -27,11 +26,6 @@ QDateTime creationTime(const QFileInfo& info)
 {
     const QDateTime birth = info.birthTime();
     return birth.isValid() ? birth : info.lastModified();
-}
-
-QString uuidText()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 
@@ -128,14 +122,12 @@ int HVUtilities::NumberOfContentsInFolderDeeper(const QString& path)
 
 QString HVUtilities::TempFilePath()
 {
-    return TemporaryFolder::path() + QStringLiteral("/Temp-%1.png").arg(uuidText());
+    return TemporaryFolder::newFilePath(QStringLiteral("Temp-"), QStringLiteral(".png"));
 }
 
 QString HVUtilities::CacheThumbFilePath()
 {
-    const QString folder = TemporaryFolder::path() + QLatin1String("/thumbnails");
-    CreateFolderIfNeed(folder);
-    return folder + QStringLiteral("/Temp-%1.png").arg(uuidText());
+    return TemporaryFolder::newFilePath(QStringLiteral("Temp-"), QStringLiteral(".png"), QStringLiteral("thumbnails"));
 }
 
 bool HVUtilities::IsPathHaveTypeNeedExistsIfExitThenShouldBeDirectory(const QString& path, const QString& type,

@@ -24,7 +24,6 @@ public:
     QSizeF size() const { return m_size; }
     // The bitmaps held, in the order they were given; empty for a drawn image.
     const QList<QImage>& representations() const { return m_representations; }
-    bool isDrawn() const { return bool(m_handler); }
 
     // The image as a bitmap of trunc(width × scale) × trunc(height × scale) pixels with that
     // device pixel ratio: drawn at that scale, or resampled from the held bitmap that suits it

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <cstdlib>
 
@@ -46,6 +47,17 @@ QString TemporaryFolder::path()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = makeFolder();
     return folder;
+}
+
+QString TemporaryFolder::newFilePath(const QString& prefix, const QString& suffix, const QString& subfolder)
+{
+    QString folder = path();
+    if (!subfolder.isEmpty()) {
+        folder += QLatin1Char('/') + subfolder;
+        QDir().mkpath(folder);
+    }
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return folder + QLatin1Char('/') + prefix + uuid + suffix;
 }
 
 void TemporaryFolder::remove()

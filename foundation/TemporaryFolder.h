@@ -10,6 +10,9 @@ namespace TemporaryFolder {
 // The folder's path; makes the folder when it does not exist (again). Empty when it cannot
 // be made.
 QString path();
+// A new path "<folder>[/<subfolder>]/<prefix><UUID><suffix>"; the subfolder is made when
+// missing. Nothing is created at the path itself.
+QString newFilePath(const QString& prefix, const QString& suffix, const QString& subfolder = QString());
 // Removes the folder with everything in it, ignoring errors.
 void remove();
 // Has remove() run when the application object is about to quit.

@@ -7,15 +7,11 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
 
 namespace {
 constexpr unsigned kNoTool = 50;
-// Keyboard paging by a page keeps six times this many pixels of the last view in sight.
-constexpr double kPageScrollOverlap = 10;
 } // namespace
 
 HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
@@ -120,50 +116,6 @@ void HVPDFView::goToPageAtIndex(int n)
     if (!doc || n < 1 || n > doc->pageCount())
         return;
     goToPage(doc->page(n - 1));
-}
-
-void HVPDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
-{
-    if (!page)
-        return;
-    if (!displayedPageIndexRange().contains(page->pageIndex()))
-        goToPage(page);
-    scrollDocumentRectToVisible(convertRectToDocumentView(convertRectFromPage(rect, page)));
-}
-
-void HVPDFView::keyPressEvent(QKeyEvent* event)
-{
-    constexpr Qt::KeyboardModifiers standard = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                                               Qt::MetaModifier;
-    int key = event->key();
-    Qt::KeyboardModifiers modifiers = event->modifiers() & standard;
-    if (key == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
-        key = modifiers == Qt::NoModifier ? Qt::Key_PageDown : Qt::Key_PageUp;
-        modifiers = Qt::NoModifier;
-    }
-    const bool paging = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    if (displayMode() % 2 == 1 || !paging || modifiers != Qt::NoModifier) {
-        PDFView::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    // Document coordinates grow downwards.
-    const QRectF visible = visibleDocumentRect();
-    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
-    const double step = arrow ? verticalScrollBar()->singleStep() : visible.height() - 6 * kPageScrollOverlap;
-    const bool down = key == Qt::Key_Down || key == Qt::Key_PageDown;
-    scrollDocumentRectToVisible(visible.translated(0, down ? step : -step));
-    if (std::abs(visibleDocumentRect().y() - visible.y()) > 1)
-        return;
-    // At the page's edge: turn the page and show its top (going down) or bottom (going up).
-    if (down && canGoToNextPage()) {
-        goToNextPage();
-        scrollDocumentRectToVisible(QRectF(visible.x(), 0, visible.width(), visible.height()));
-    } else if (!down && canGoToPreviousPage()) {
-        goToPreviousPage();
-        const double bottom = documentViewSize().height() - visible.height();
-        scrollDocumentRectToVisible(QRectF(visible.x(), std::max(0.0, bottom), visible.width(), visible.height()));
-    }
 }
 
 // Selection of annotations

@@ -59,9 +59,9 @@ public:
     QRectF visibleContentRect() const;
 
     // Goes to the page of one-based number n; 0 and numbers past the last page are ignored.
+    // (The engine's view turns pages by keyboard outside the continuous modes, and its
+    // goToRectOnPage goes to an undisplayed page before scrolling.)
     void goToPageAtIndex(int n);
-    // Goes to the page first when it is not displayed, then scrolls the rectangle into view.
-    void goToRectOnPage(const QRectF& rect, const PDFPageRef& page) override;
 
     // Selection of annotations. At most one annotation is active; the delegate hears of
     // every call, also when nothing changed.
@@ -115,11 +115,6 @@ public:
     void commitAllFreeTextEditor();
     void commitAllNoteTextEditor();
     bool isFreeTextEditing() const;
-
-protected:
-    // Keyboard paging outside the continuous modes: space and Shift-space page down and
-    // up, and the arrows and page keys turn the page at its bottom or top edge.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setupPDFView();

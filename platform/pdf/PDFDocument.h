@@ -107,7 +107,8 @@ public:
     void cancelFindString();
     bool isFinding() const;
 
-    // Has anything been changed since opening or the last write?
+    // Has anything been changed since opening or the last writeToFile()? (Making the
+    // bytes with dataRepresentation() saves nothing.)
     bool hasUnsavedChanges() const;
 
     // Internal to the engine. markChanged() records an edit for hasUnsavedChanges();

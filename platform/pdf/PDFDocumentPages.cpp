@@ -148,13 +148,18 @@ void PDFDocument::markPagesChanged()
 
 void PDFDocument::detachFromOtherDocument(const PDFPageRef& page)
 {
-    // The other document makes a new object for the page should it be asked for it again.
+    // The other document keeps its page under a new object, made now so that it still
+    // knows the page's original index.
     PDFDocumentRef other = page->document();
     if (!other || other.get() == this)
         return;
-    for (auto& slot : other->pages_)
-        if (slot == page)
-            slot = nullptr;
+    for (size_t i = 0; i < other->pages_.size(); ++i)
+        if (other->pages_[i] == page) {
+            PDFPageRef fresh = other->makePage(int(i));
+            if (fresh)
+                fresh->originalIndex_ = page->originalIndex_;
+            other->pages_[i] = fresh;
+        }
 }
 
 void PDFDocument::insertPageAtIndex(const PDFPageRef& page, int index)

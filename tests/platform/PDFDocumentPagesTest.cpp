@@ -129,6 +129,8 @@ TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndItsObjectMovesHere)
     ASSERT_EQ(source->pageCount(), 1);
     EXPECT_NE(source->page(0), page);
     EXPECT_EQ(source->page(0)->string().trimmed(), "Other");
+    EXPECT_EQ(source->page(0)->originalIndex(), 0);
+    EXPECT_EQ(page->originalIndex(), -1);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("joined.pdf");
@@ -155,6 +157,8 @@ TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
     QTemporaryDir dir;
     const QString path = dir.filePath("moved.pdf");
     ASSERT_TRUE(doc->writeToFile(path));
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
     EXPECT_EQ(linkTargetInFile(path, 1), 3);
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);

@@ -4,9 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,31 +20,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// qpdf's verdict on a file; empty when qpdf is not installed.
-struct QpdfCheck {
-    bool available = false;
-    bool passed = false;
-    QString output;
-};
-
-QpdfCheck qpdfCheck(const QString& path, const QString& password = {})
-{
-    QpdfCheck check;
-    const QString qpdf = QStandardPaths::findExecutable("qpdf");
-    if (qpdf.isEmpty())
-        return check;
-    check.available = true;
-    QStringList arguments{"--check"};
-    if (!password.isEmpty())
-        arguments << "--password=" + password;
-    QProcess process;
-    process.start(qpdf, arguments << path);
-    process.waitForFinished(30000);
-    check.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    check.passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; // 3: warnings
-    return check;
 }
 
 } // namespace
@@ -71,7 +44,7 @@ TEST_P(PDFDocumentWriteEncryption, WritesPasswordsAndRightsThatReadBack)
     QString error;
     ASSERT_TRUE(doc->writeToFile(path, options, &error)) << error.toStdString();
 
-    const QpdfCheck check = qpdfCheck(path, "open");
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path, "open");
     EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
 
     PDFDocumentRef reopened = PDFDocument::openFile(path);
@@ -146,7 +119,7 @@ TEST(PDFDocumentWrite, OverTheFileBeingReadTheDocumentKeepsWorking)
     ASSERT_TRUE(doc->writeToFile(path, aes));
     EXPECT_EQ(doc->page(9)->string().trimmed(), "Page 11");
 
-    const QpdfCheck check = qpdfCheck(path);
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
     EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);

@@ -162,7 +162,10 @@ TEST_F(PDFOutlineTest, RemovedItemStaysUsableAndGoesBackWithItsChildren)
     second->setIsOpen(false);
     top->insertChildAtIndex(second, 0);
     EXPECT_EQ(second->index(), 0);
-    const FileOutline file = readOutline(save(*reopened));
+    const QString path = save(*reopened);
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    const FileOutline file = readOutline(path);
     EXPECT_EQ(file.tree, "B again@2[B1@web] A@0 C@1");
     EXPECT_EQ(file.rootCount, 3); // B1 is hidden under the closed item
 }

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace fixtures {
 
@@ -245,6 +247,24 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
             pdf_drop_obj(c, field);
         }
     });
+}
+
+QpdfCheck qpdfCheck(const QString& path, const QString& password)
+{
+    QpdfCheck check;
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty())
+        return check;
+    check.available = true;
+    QStringList arguments{"--check"};
+    if (!password.isEmpty())
+        arguments << "--password=" + password;
+    QProcess process;
+    process.start(qpdf, arguments << path);
+    process.waitForFinished(30000);
+    check.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    check.passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; // 3: warnings
+    return check;
 }
 
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data)

@@ -43,6 +43,14 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
 // (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
 QByteArray withFormFields(const QByteArray& pdf, int page);
 
+// qpdf's structural check of a file; `available` is false when qpdf is not installed.
+struct QpdfCheck {
+    bool available = false;
+    bool passed = false; // no errors and no warnings
+    QString output;
+};
+QpdfCheck qpdfCheck(const QString& path, const QString& password = {});
+
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);
 
