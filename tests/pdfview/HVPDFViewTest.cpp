@@ -1,5 +1,4 @@
 #include "pdfview/HVPDFView.h"
-#include "platform/UserDefaults.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -7,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +26,6 @@ class HVPDFViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UserDefaults::setStorageDirectory(dir.path());
         document = PDFDocument::openData(fixtures::pdfWithPageCount(3));
         ASSERT_TRUE(document);
         view.resize(400, 300);
@@ -47,7 +44,6 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, modifiers, key == Qt::Key_Space ? " " : "");
         QCoreApplication::sendEvent(&view, &event);
     }
-    QTemporaryDir dir;
     PDFDocumentRef document;
     RecordingDelegate delegate;
     HVPDFView view;

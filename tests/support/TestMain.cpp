@@ -1,12 +1,31 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Each test starts with empty preferences in a folder of its own inside the process's
+// temporary folder, and what a test leaves unwritten is dropped when it ends, so no test
+// sees another's values and none touches the user's.
+class FreshPreferences : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshPreferences(QString root) : root_(std::move(root)) {}
+    void OnTestStart(const ::testing::TestInfo&) override { next(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { next(); }
+
+private:
+    void next() { UserDefaults::setStorageDirectory(QDir(root_).filePath(QString::number(++count_))); }
+    QString root_;
+    int count_ = 0;
+};
+
+} // namespace
+
 // Every test program runs inside one offscreen QApplication, so widgets, fonts and
-// images work without a display. Preferences go to a folder of the test process's own,
-// never to the user's.
+// images work without a display.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,8 +35,6 @@ int main(int argc, char** argv)
     QTemporaryDir preferences;
     UserDefaults::setStorageDirectory(preferences.path());
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Written now, while the folder still exists.
-    UserDefaults::standardUserDefaults().synchronize();
-    return result;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences(preferences.path()));
+    return RUN_ALL_TESTS();
 }
