@@ -4,6 +4,7 @@
 #include "PDFAnnotation.h"
 
 #include "Fz.h"
+#include "PDFAnnotationInternal.h"
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
 
@@ -11,19 +12,33 @@
 
 namespace {
 
-// The MuPDF annotation object of `dict` on a loaded page, or null.
+// The object number of a reference or of a resolved object.
+int numberOf(fz_context* c, pdf_obj* obj)
+{
+    return pdf_is_indirect(c, obj) ? pdf_to_num(c, obj) : pdf_obj_parent_num(c, obj);
+}
+
+} // namespace
+
+namespace annot {
+
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict)
 {
+    // By object number: an annotation that MuPDF drew for display only refers to a
+    // temporary copy of the dictionary.
+    const int num = pdf_obj_parent_num(c, dict);
+    if (num <= 0)
+        return nullptr;
     for (pdf_annot* a = pdf_first_annot(c, page); a; a = pdf_next_annot(c, a))
-        if (pdf_resolve_indirect(c, pdf_annot_obj(c, a)) == dict)
+        if (numberOf(c, pdf_annot_obj(c, a)) == num)
             return a;
     for (pdf_annot* a = pdf_first_widget(c, page); a; a = pdf_next_widget(c, a))
-        if (pdf_annot_obj(c, a) == dict)
+        if (numberOf(c, pdf_annot_obj(c, a)) == num)
             return a;
     return nullptr;
 }
 
-} // namespace
+} // namespace annot
 
 void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
 {
@@ -100,12 +115,12 @@ void PDFAnnotation::synthesiseAppearance()
     pdf_obj* dict = dict_;
     pdf_annot* annot = nullptr;
     if (pdf_page* loaded = page->pdf())
-        fz::attempt([&] { annot = findAnnot(c, loaded, dict); });
+        fz::attempt([&] { annot = annot::findAnnot(c, loaded, dict); });
     if (!annot) {
         // Added since the page was loaded: MuPDF lists annotations when it loads a page.
         page->dropLoadedPage();
         if (pdf_page* loaded = page->pdf())
-            fz::attempt([&] { annot = findAnnot(c, loaded, dict); });
+            fz::attempt([&] { annot = annot::findAnnot(c, loaded, dict); });
     }
     if (!annot)
         return;

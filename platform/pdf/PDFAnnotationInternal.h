@@ -33,4 +33,7 @@ void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points);
 pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity);
 pdf_obj* newArrayLike(fz_context* c, pdf_obj* owner, int capacity);
 
+// MuPDF's annotation or widget object for `dict` on a loaded page, or null. Plain C.
+pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict);
+
 } // namespace annot

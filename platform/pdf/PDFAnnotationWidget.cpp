@@ -5,6 +5,7 @@
 
 #include "Fz.h"
 
+#include "PDFAnnotationInternal.h"
 #include "PDFPage.h"
 
 #include <cstring>
@@ -20,11 +21,8 @@ pdf_annot* widgetFor(const PDFAnnotation& annotation)
         return nullptr;
     fz_context* c = fz::ctx();
     pdf_annot* found = nullptr;
-    fz::attempt([&] {
-        for (pdf_annot* w = pdf_first_widget(c, loaded); w && !found; w = pdf_next_widget(c, w))
-            if (pdf_annot_obj(c, w) == annotation.object())
-                found = w;
-    });
+    pdf_obj* dict = annotation.object();
+    fz::attempt([&] { found = annot::findAnnot(c, loaded, dict); });
     return found;
 }
 

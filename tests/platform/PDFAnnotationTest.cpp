@@ -516,3 +516,29 @@ TEST(AnnotationValues, RawDictionaryValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnnotationWidget, FieldsAreReadAndSet)
+{
+    auto doc = PDFDocument::openData(fixtures::withFormFields(fixtures::pdfWithPageCount(1), 0));
+    ASSERT_TRUE(doc);
+    const auto list = doc->page(0)->annotations();
+    ASSERT_EQ(list.size(), 2u);
+    auto text = as<PDFAnnotationTextWidget>(list[0]);
+    auto box = as<PDFAnnotationButtonWidget>(list[1]);
+    EXPECT_EQ(text->type(), "Widget");
+    EXPECT_EQ(text->fieldName(), "name");
+    EXPECT_EQ(text->stringValue(), "Ann");
+    EXPECT_EQ(box->state(), 0);
+
+    text->setStringValue("Bob");
+    box->setState(1);
+    auto again = reopened(doc);
+    const auto read = again->page(0)->annotations();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(as<PDFAnnotationTextWidget>(read[0])->stringValue(), "Bob");
+    EXPECT_EQ(as<PDFAnnotationButtonWidget>(read[1])->state(), 1);
+}
+
+} // namespace

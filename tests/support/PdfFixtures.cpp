@@ -203,6 +203,52 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
     });
 }
 
+QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+        if (!annots)
+            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 2);
+        pdf_obj* form = pdf_dict_put_dict(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
+        pdf_obj* fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
+        pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+
+        pdf_obj* text = pdf_add_new_dict(c, doc, 8);
+        pdf_dict_put(c, text, PDF_NAME(Type), PDF_NAME(Annot));
+        pdf_dict_put(c, text, PDF_NAME(Subtype), PDF_NAME(Widget));
+        pdf_dict_put(c, text, PDF_NAME(FT), PDF_NAME(Tx));
+        pdf_dict_put_text_string(c, text, PDF_NAME(T), "name");
+        pdf_dict_put_text_string(c, text, PDF_NAME(V), "Ann");
+        pdf_dict_put_text_string(c, text, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+        pdf_dict_put_rect(c, text, PDF_NAME(Rect), fz_make_rect(72, 600, 272, 620));
+        pdf_dict_put(c, text, PDF_NAME(P), page);
+
+        pdf_obj* box = pdf_add_new_dict(c, doc, 8);
+        pdf_dict_put(c, box, PDF_NAME(Type), PDF_NAME(Annot));
+        pdf_dict_put(c, box, PDF_NAME(Subtype), PDF_NAME(Widget));
+        pdf_dict_put(c, box, PDF_NAME(FT), PDF_NAME(Btn));
+        pdf_dict_put_text_string(c, box, PDF_NAME(T), "agree");
+        pdf_dict_put(c, box, PDF_NAME(V), PDF_NAME(Off));
+        pdf_dict_put(c, box, PDF_NAME(AS), PDF_NAME(Off));
+        pdf_dict_put_rect(c, box, PDF_NAME(Rect), fz_make_rect(72, 560, 86, 574));
+        pdf_dict_put(c, box, PDF_NAME(P), page);
+        pdf_obj* states = pdf_dict_put_dict(c, pdf_dict_put_dict(c, box, PDF_NAME(AP), 1), PDF_NAME(N), 2);
+        const char* names[] = {"Yes", "Off"};
+        for (const char* name : names) {
+            fz_buffer* content = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>("0 0 14 14 re S"), 14);
+            pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
+            pdf_dict_puts_drop(c, states, name, appearance);
+            fz_drop_buffer(c, content);
+        }
+        for (pdf_obj* field : {text, box}) {
+            pdf_array_push(c, annots, field);
+            pdf_array_push(c, fields, field);
+            pdf_drop_obj(c, field);
+        }
+    });
+}
+
 QpdfCheck qpdfCheck(const QString& path, const QString& password)
 {
     QpdfCheck check;

@@ -39,6 +39,10 @@ QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteA
 // `pdf` with a link on page index `from`, covering `rect` (user space), to page index `to`.
 QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to);
 
+// `pdf` with two form fields on page index `page`: a text field "name" holding "Ann" over
+// (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
+QByteArray withFormFields(const QByteArray& pdf, int page);
+
 // qpdf's structural check of a file; `available` is false when qpdf is not installed.
 struct QpdfCheck {
     bool available = false;
