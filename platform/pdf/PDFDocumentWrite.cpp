@@ -91,6 +91,10 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
         ok = false;
     }
 
+    // Whether the file being replaced is the one this document was opened from.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const bool ownFile = !path_.isEmpty() && !canonical.isEmpty() && canonical == QFileInfo(path_).canonicalFilePath();
+
     emit didBeginWrite();
     QSaveFile file(path);
     // Unbuffered: QSaveFile's own buffer can fail to flush and still commit a cut file,
@@ -117,9 +121,11 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
         if (!ok)
             file.cancelWriting();
     }
-    if (ok)
+    if (ok) {
         unsaved_ = false;
-    else if (error)
+        if (ownFile)
+            fileReplaced();
+    } else if (error)
         *error = message.isEmpty() ? QStringLiteral("The document could not be written.") : message;
     emit didEndWrite();
     return ok;
@@ -152,6 +158,17 @@ QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QStri
     fz_drop_buffer(c, buffer);
     emit didEndWrite();
     return data;
+}
+
+void PDFDocument::fileReplaced()
+{
+    // Renderers that open their own copy of filePath() may now get the new file or still
+    // hold the old one, and page indexes differ between the two after page edits: every
+    // page is drawn from this document from now on.
+    materializePages();
+    for (const auto& page : pages_)
+        if (page)
+            page->changed_ = true;
 }
 
 void PDFDocument::prepareForWrite()

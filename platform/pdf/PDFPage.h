@@ -56,6 +56,7 @@ public:
 
     // Has this page been changed since opening (annotations, boxes, rotation)? Renderers
     // that read their own copy of the file must draw changed pages from this document.
+    // Once the document was written over its own file every page counts as changed.
     bool isChanged() const { return changed_; }
     void markChanged();
     // The page's index in the file as it was opened, -1 for pages added since.

@@ -218,19 +218,8 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     if (!document_)
         return;
     refreshSource();
-    if (workers_.empty()) {
-        const int count = std::clamp(QThread::idealThreadCount() - 1, 1, 8);
-        for (int i = 0; i < count; ++i) {
-            auto worker = std::make_unique<Worker>();
-            worker->own = fz::newWorkerContext();
-            worker->clone = fz_clone_context(fz::ctx());
-            Worker* w = worker.get();
-            worker->thread = std::thread([this, w] { workerLoop(w); });
-            workers_.push_back(std::move(worker));
-        }
-    }
-
     std::deque<std::shared_ptr<Job>> dropped;
+    size_t work = 0;
     {
         std::lock_guard lock(mutex_);
         std::deque<std::shared_ptr<Job>> next;
@@ -263,6 +252,17 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
                 job->cookie.abort = 1;
         dropped.swap(pending_);
         pending_.swap(next);
+        work = pending_.size() + running_.size();
+    }
+    // Workers start as work comes, up to one per core (one core is left to the window).
+    const size_t wanted = std::min(size_t(std::clamp(QThread::idealThreadCount() - 1, 1, 8)), work);
+    while (workers_.size() < wanted) {
+        auto worker = std::make_unique<Worker>();
+        worker->own = fz::newWorkerContext();
+        worker->clone = fz_clone_context(fz::ctx());
+        Worker* w = worker.get();
+        worker->thread = std::thread([this, w] { workerLoop(w); });
+        workers_.push_back(std::move(worker));
     }
     wake_.notify_all();
 }

@@ -87,3 +87,21 @@ TEST(PDFRenderQueue, EditedPageShowsTheEditNotTheFile)
     EXPECT_EQ(after.size(), sizeAt(page, 0.5));
     EXPECT_LT(differingShare(after, page->render(0.5)), 0.005);
 }
+
+TEST(PDFRenderQueue, ProtectedFileIsRenderedWithTheDocumentsPassword)
+{
+    QTemporaryDir dir;
+    const QByteArray locked = fixtures::encrypted(fixtures::pdfWithPages({{{300, 300}, 0, {"Secret"}}}),
+                                                  PDFWriteOptions::Encryption::AES_128, "user", "owner");
+    PDFDocumentRef doc = PDFDocument::openFile(fixtures::writeFile(dir.path(), "locked.pdf", locked));
+    ASSERT_TRUE(doc && doc->isLocked());
+    ASSERT_TRUE(doc->unlockWithPassword("user"));
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    PDFPageRef page = doc->page(0);
+    queue.request({{page, sizeAt(page, 1.0)}});
+    const QImage image = waitForImage(queue, page, sizeAt(page, 1.0));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(differingShare(image, page->render(1.0)), 0.005);
+    EXPECT_GT(differingShare(image, QImage(image.size(), QImage::Format_RGB32)), 0.0); // not blank
+}

@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFSelection.h"
 #include "platform/pdf/PDFView.h"
 #include "tests/support/PdfFixtures.h"
 
@@ -173,4 +174,38 @@ TEST(PDFView, ShowsRenderedPagesOnceTheyArrive)
                 dark += qGray(shot.pixel(x, y)) < 128;
     }
     EXPECT_GE(dark, 20);
+}
+
+TEST(PDFView, MouseSelectsTextAndFollowsLinks)
+{
+    const QByteArray pages = fixtures::pdfWithPages({{{612, 792}, 0, {"Hello world", "Second line"}}, {}, {}});
+    ShownView v(fixtures::withLink(pages, 0, QRectF(300, 400, 100, 50), 2), {700, 500});
+    v.view.setScaleFactor(1);
+    PDFPageRef page = v.doc->page(0);
+    QWidget* port = v.view.viewport();
+    auto at = [&](double x, double y) { return v.view.convertPointFromPage({x, y}, page).toPoint(); };
+    QSignalSpy selected(&v.view, &PDFView::selectionChanged);
+
+    // Drag over the first line (baseline 72 points below the top: y = 720).
+    QTest::mousePress(port, Qt::LeftButton, {}, at(70, 724));
+    QTest::mouseMove(port, at(100, 724));
+    QTest::mouseMove(port, at(200, 724));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(200, 724));
+    ASSERT_TRUE(v.view.currentSelection());
+    EXPECT_EQ(v.view.currentSelection()->string(), "Hello world");
+    EXPECT_GE(selected.count(), 1);
+
+    // A double click takes the word under the pointer.
+    QTest::mouseDClick(port, Qt::LeftButton, {}, at(110, 724));
+    ASSERT_TRUE(v.view.currentSelection());
+    EXPECT_EQ(v.view.currentSelection()->string(), "world");
+
+    // A click on the link goes to its page, unless a handler takes the action.
+    bool take = true;
+    QObject::connect(&v.view, &PDFView::willPerformAction, [&](auto, bool* handled) { *handled = take; });
+    QTest::mouseClick(port, Qt::LeftButton, {}, at(350, 425));
+    EXPECT_EQ(v.view.currentPageIndex(), 0);
+    take = false;
+    QTest::mouseClick(port, Qt::LeftButton, {}, at(350, 425));
+    EXPECT_EQ(v.view.currentPageIndex(), 2);
 }

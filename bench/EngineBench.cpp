@@ -1,0 +1,142 @@
+// The engine against MuPDF called directly, in one run: opening a 1,000-page document
+// and showing its first page, and rendering pages at 100% and 200%.
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFView.h"
+#include "tests/support/PdfFixtures.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPages = 1000;
+constexpr int kRenderedPages = 20; // the pages the rendering benchmarks cycle through
+
+// A 1,000-page file whose pages carry a screenful of text each, written once per run.
+const QString& fixturePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of a page of text, long enough to fill most of its width.").arg(i + 1);
+        std::vector<fixtures::PageSpec> pages(kPages, fixtures::PageSpec{{612, 792}, 0, lines});
+        return fixtures::writeFile(dir.path(), "pages.pdf", fixtures::pdfWithPages(pages));
+    }();
+    return path;
+}
+
+// MuPDF directly: its own context, opening by path, fz_new_pixmap_from_page.
+struct Direct {
+    Direct() : ctx(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) { fz_register_document_handlers(ctx); }
+    ~Direct() { fz_drop_context(ctx); }
+    fz_context* ctx;
+};
+
+void renderDirect(fz_context* ctx, fz_page* page, double scale)
+{
+    fz_pixmap* pix = fz_new_pixmap_from_page(ctx, page, fz_scale(float(scale), float(scale)), fz_device_rgb(ctx), 0);
+    benchmark::DoNotOptimize(fz_pixmap_samples(ctx, pix));
+    fz_drop_pixmap(ctx, pix);
+}
+
+void OpenAndShowFirstPage_MuPDF(benchmark::State& state)
+{
+    Direct direct;
+    const QByteArray path = fixturePath().toLocal8Bit();
+    for (auto _ : state) {
+        fz_document* doc = fz_open_document(direct.ctx, path.constData());
+        benchmark::DoNotOptimize(fz_count_pages(direct.ctx, doc));
+        fz_page* page = fz_load_page(direct.ctx, doc, 0);
+        renderDirect(direct.ctx, page, 1.0);
+        fz_drop_page(direct.ctx, page);
+        fz_drop_document(direct.ctx, doc);
+    }
+}
+
+void OpenAndShowFirstPage_Engine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        benchmark::DoNotOptimize(doc->page(0)->render(1.0).constBits());
+    }
+}
+
+// The whole way to the screen: the view lays out every page, a worker opens its copy of
+// the file and renders the first page, the view paints it.
+void OpenAndShowFirstPage_View(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PDFView view;
+        view.resize(800, 1000);
+        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        view.setDocument(doc);
+        view.show();
+        const QRect frame = view.frameForPage(doc->page(0)).toRect();
+        for (;;) {
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+            // The text's first line turns dark once the image has arrived.
+            const QImage shot = view.viewport()->grab(QRect(frame.left() + 72, frame.top() + 62, 40, 12)).toImage();
+            bool dark = false;
+            for (int y = 0; y < shot.height() && !dark; ++y)
+                for (int x = 0; x < shot.width() && !dark; ++x)
+                    dark = qGray(shot.pixel(x, y)) < 100;
+            if (dark)
+                break;
+        }
+    }
+}
+
+void Render_MuPDF(benchmark::State& state)
+{
+    const double scale = double(state.range(0)) / 100;
+    Direct direct;
+    fz_document* doc = fz_open_document(direct.ctx, fixturePath().toLocal8Bit().constData());
+    std::vector<fz_page*> pages;
+    for (int i = 0; i < kRenderedPages; ++i)
+        pages.push_back(fz_load_page(direct.ctx, doc, i));
+    int i = 0;
+    for (auto _ : state)
+        renderDirect(direct.ctx, pages[size_t(i++ % kRenderedPages)], scale);
+    for (fz_page* page : pages)
+        fz_drop_page(direct.ctx, page);
+    fz_drop_document(direct.ctx, doc);
+}
+
+void Render_Engine(benchmark::State& state)
+{
+    const double scale = double(state.range(0)) / 100;
+    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+    std::vector<PDFPageRef> pages;
+    for (int i = 0; i < kRenderedPages; ++i)
+        pages.push_back(doc->page(i));
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pages[size_t(i++ % kRenderedPages)]->render(scale).constBits());
+}
+
+} // namespace
+
+BENCHMARK(OpenAndShowFirstPage_MuPDF)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndShowFirstPage_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndShowFirstPage_View)->Unit(benchmark::kMillisecond);
+BENCHMARK(Render_MuPDF)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Render_Engine)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixturePath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
