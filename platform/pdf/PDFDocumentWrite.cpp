@@ -173,15 +173,19 @@ void PDFDocument::fileReplaced()
 
 void PDFDocument::prepareForWrite()
 {
-    // Page by page: annotation changes of loaded pages go into their dictionaries (the
-    // appearance streams), reported with the page write signals.
+    // MuPDF writes in one call without progress: read each page's objects from the file
+    // first, page by page, so that the page signals follow real work. (Appearances are
+    // not touched here: annotations write their own.)
     fz_context* c = fz::ctx();
     for (int i = 0; i < pageCount(); ++i) {
         emit didBeginPageWrite(i);
-        if (const PDFPageRef& page = pages_[size_t(i)]) {
-            if (pdf_page* loaded = page->page_)
-                fz::attempt([&] { pdf_update_page(c, loaded); });
-        }
+        pdf_document* doc = doc_;
+        fz::attempt([&] {
+            pdf_obj* page = pdf_lookup_page_obj(c, doc, i);
+            pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Contents)));
+            pdf_resolve_indirect(c, pdf_dict_get_inheritable(c, page, PDF_NAME(Resources)));
+            pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Annots)));
+        });
         emit didEndPageWrite(i);
     }
 }

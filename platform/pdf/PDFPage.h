@@ -4,6 +4,7 @@
 
 #include "PDFTypes.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QTransform>
@@ -53,6 +54,10 @@ public:
     void addAnnotation(const PDFAnnotationRef& annotation);    // attaches a detached annotation
     void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
     PDFAnnotationRef annotationAtPoint(const QPointF& point);  // the topmost one, or null
+
+    // A one-page PDF of the page as it is now, with its annotations but without links and
+    // form fields (they belong to the document); empty on failure (PDFDocumentPages.cpp).
+    QByteArray dataRepresentation() const;
 
     // Has this page been changed since opening (annotations, boxes, rotation)? Renderers
     // that read their own copy of the file must draw changed pages from this document.
