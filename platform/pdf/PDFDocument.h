@@ -144,6 +144,7 @@ private:
     void resyncPages();
     void detachFromOtherDocument(const PDFPageRef& page);
     void prepareForWrite();
+    void fileReplaced();
 
     pdf_document* doc_ = nullptr;
     QString path_;

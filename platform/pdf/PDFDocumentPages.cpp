@@ -96,6 +96,39 @@ pdf_obj* copyPage(fz_context* c, pdf_document* doc, pdf_obj* src)
 
 } // namespace
 
+QByteArray PDFPage::dataRepresentation() const
+{
+    if (!obj_)
+        return {};
+    fz_context* c = fz::ctx();
+    pdf_obj* source = obj_;
+    pdf_document* doc = nullptr;
+    pdf_obj* copy = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_output* out = nullptr;
+    pdf_write_options options = pdf_default_write_options;
+    options.do_compress = 1;
+    QByteArray data;
+    if (fz::attempt([&] {
+            doc = pdf_create_document(c);
+            copy = copyPage(c, doc, source);
+            pdf_insert_page(c, doc, 0, copy);
+            buffer = fz_new_buffer(c, 16 * 1024);
+            out = fz_new_output_with_buffer(c, buffer);
+            pdf_write_document(c, doc, out, &options);
+            fz_close_output(c, out);
+        })) {
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(c, buffer, &bytes);
+        data = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    }
+    fz_drop_output(c, out);
+    fz_drop_buffer(c, buffer);
+    pdf_drop_obj(c, copy);
+    pdf_drop_document(c, doc);
+    return data;
+}
+
 void PDFDocument::materializePages()
 {
     // Page objects made after an edit could not know their original index: make them all

@@ -91,6 +91,10 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
         ok = false;
     }
 
+    // Whether the file being replaced is the one this document was opened from.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const bool ownFile = !path_.isEmpty() && !canonical.isEmpty() && canonical == QFileInfo(path_).canonicalFilePath();
+
     emit didBeginWrite();
     QSaveFile file(path);
     // Unbuffered: QSaveFile's own buffer can fail to flush and still commit a cut file,
@@ -117,9 +121,11 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
         if (!ok)
             file.cancelWriting();
     }
-    if (ok)
+    if (ok) {
         unsaved_ = false;
-    else if (error)
+        if (ownFile)
+            fileReplaced();
+    } else if (error)
         *error = message.isEmpty() ? QStringLiteral("The document could not be written.") : message;
     emit didEndWrite();
     return ok;
@@ -154,17 +160,32 @@ QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QStri
     return data;
 }
 
+void PDFDocument::fileReplaced()
+{
+    // Renderers that open their own copy of filePath() may now get the new file or still
+    // hold the old one, and page indexes differ between the two after page edits: every
+    // page is drawn from this document from now on.
+    materializePages();
+    for (const auto& page : pages_)
+        if (page)
+            page->changed_ = true;
+}
+
 void PDFDocument::prepareForWrite()
 {
-    // Page by page: annotation changes of loaded pages go into their dictionaries (the
-    // appearance streams), reported with the page write signals.
+    // MuPDF writes in one call without progress: read each page's objects from the file
+    // first, page by page, so that the page signals follow real work. (Appearances are
+    // not touched here: annotations write their own.)
     fz_context* c = fz::ctx();
     for (int i = 0; i < pageCount(); ++i) {
         emit didBeginPageWrite(i);
-        if (const PDFPageRef& page = pages_[size_t(i)]) {
-            if (pdf_page* loaded = page->page_)
-                fz::attempt([&] { pdf_update_page(c, loaded); });
-        }
+        pdf_document* doc = doc_;
+        fz::attempt([&] {
+            pdf_obj* page = pdf_lookup_page_obj(c, doc, i);
+            pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Contents)));
+            pdf_resolve_indirect(c, pdf_dict_get_inheritable(c, page, PDF_NAME(Resources)));
+            pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Annots)));
+        });
         emit didEndPageWrite(i);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "PDFTypes.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QTransform>
@@ -54,8 +55,13 @@ public:
     void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
     PDFAnnotationRef annotationAtPoint(const QPointF& point);  // the topmost one, or null
 
+    // A one-page PDF of the page as it is now, with its annotations but without links and
+    // form fields (they belong to the document); empty on failure (PDFDocumentPages.cpp).
+    QByteArray dataRepresentation() const;
+
     // Has this page been changed since opening (annotations, boxes, rotation)? Renderers
     // that read their own copy of the file must draw changed pages from this document.
+    // Once the document was written over its own file every page counts as changed.
     bool isChanged() const { return changed_; }
     void markChanged();
     // The page's index in the file as it was opened, -1 for pages added since.

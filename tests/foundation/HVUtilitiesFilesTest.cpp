@@ -169,6 +169,7 @@ TEST(HVUtilitiesFiles, TemporaryFilesLiveInThePrivateFolder)
     const QString next = TemporaryFolder::path();
     EXPECT_TRUE(QFileInfo(next).isDir());
     EXPECT_TRUE(QFileInfo(HVCUtilities::tempPDFFile()).absolutePath() == next);
+    TemporaryFolder::remove();
 }
 
 TEST(HVUtilitiesFiles, FoldersAndCounts)

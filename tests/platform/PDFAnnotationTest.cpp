@@ -20,7 +20,7 @@ PDFDocumentRef onePageDocument(int rotation = 0)
 // Saves and opens the document again, as a later session would see it.
 PDFDocumentRef reopened(const PDFDocumentRef& doc)
 {
-    return PDFDocument::openData(fixtures::savedData(doc));
+    return PDFDocument::openData(doc->dataRepresentation());
 }
 
 // Page 1 of a saved file drawn by MuPDF's command-line renderer at 72 dpi; null when the
@@ -188,7 +188,7 @@ TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
     kind.set(annotation);
     doc->page(0)->addAnnotation(annotation);
 
-    const QByteArray data = fixtures::savedData(doc);
+    const QByteArray data = doc->dataRepresentation();
     auto again = PDFDocument::openData(data);
     ASSERT_TRUE(again);
     const auto list = again->page(0)->annotations();
@@ -256,6 +256,13 @@ TEST(PageAnnotations, KeepIdentityThroughRemovalAndReadding)
         EXPECT_EQ(page->annotations(), (std::vector<PDFAnnotationRef>{note}));
         EXPECT_EQ(second->annotations(), (std::vector<PDFAnnotationRef>{square}));
     }
+
+    // A page of another document takes it too: the same object, now of that document.
+    auto other = onePageDocument();
+    other->page(0)->addAnnotation(note);
+    EXPECT_EQ(note->page(), other->page(0));
+    EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{});
+    EXPECT_EQ(reopened(other)->page(0)->annotations().size(), 1u);
 
     auto again = reopened(doc);
     const auto target = again->page(second ? 1 : 0)->annotations();
@@ -539,6 +546,47 @@ TEST(AnnotationWidget, FieldsAreReadAndSet)
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(as<PDFAnnotationTextWidget>(read[0])->stringValue(), "Bob");
     EXPECT_EQ(as<PDFAnnotationButtonWidget>(read[1])->state(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The engine's drawing shows dashes, opacity, interior colours and line ends.
+TEST(AnnotationAppearance, StylesShowInTheDrawing)
+{
+    auto doc = onePageDocument();
+    auto page = doc->page(0);
+    auto dashed = std::make_shared<PDFAnnotationSquare>(QRectF(100, 100, 200, 100));
+    dashed->setBorder(PDFBorder(kPDFBorderStyleDashed, 4, {6, 6}));
+    dashed->setColor(Qt::red);
+    auto solid = std::make_shared<PDFAnnotationSquare>(QRectF(100, 250, 200, 100));
+    solid->setBorder(PDFBorder(kPDFBorderStyleSolid, 4));
+    solid->setColor(QColor(255, 0, 0, 128));
+    solid->setInteriorColor(Qt::blue);
+    auto arrow = std::make_shared<PDFAnnotationLine>(QRectF(100, 400, 200, 120));
+    arrow->setBorder(PDFBorder(kPDFBorderStyleSolid, 3));
+    arrow->setColor(Qt::black);
+    arrow->setInteriorColor(Qt::green);
+    arrow->setStartPoint({20, 20});
+    arrow->setEndPoint({180, 100});
+    arrow->setEndLineStyle(kPDFLineStyleClosedArrow);
+    for (const PDFAnnotationRef& a : std::vector<PDFAnnotationRef>{dashed, solid, arrow})
+        page->addAnnotation(a);
+
+    auto again = reopened(doc);
+    const QImage image = again->page(0)->render(1.0);
+    auto redAlong = [&](double y) {
+        int red = 0;
+        for (int x = 110; x < 290; ++x)
+            red += colorAt(image, again->page(0), {x + 0.5, y}).red() > 200 && colorAt(image, again->page(0), {x + 0.5, y}).green() < 160;
+        return red;
+    };
+    EXPECT_GT(redAlong(198), 60); // the dashed top edge: dashes...
+    EXPECT_LT(redAlong(198), 120); // ...and gaps
+    EXPECT_TRUE(near(colorAt(image, again->page(0), {200, 300}), QColor(128, 128, 255), 6)); // half transparent
+    // Inside the closed arrow head at the end, beside the line: the interior colour.
+    EXPECT_TRUE(near(colorAt(image, again->page(0), {265.3, 496.0}), Qt::green, 6));
 }
 
 } // namespace

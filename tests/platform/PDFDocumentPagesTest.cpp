@@ -212,3 +212,19 @@ TEST(PDFDocumentPages, CopiedPageKeepsItsMarkupButNotLinksIntoTheOtherDocument)
     EXPECT_EQ(reopened->pageCount(), 2);
     EXPECT_EQ(reopened->page(0)->annotations().size(), 1u);
 }
+
+TEST(PDFDocumentPages, PageDataIsAOnePageDocumentOfThePageAsItIsNow)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    ASSERT_TRUE(doc);
+    const PDFPageRef page = doc->page(1);
+    page->setRotation(270);
+    page->addAnnotation(PDFAnnotation::create("Square", QRectF(100, 100, 50, 50)));
+    PDFDocumentRef single = PDFDocument::openData(page->dataRepresentation());
+    ASSERT_TRUE(single);
+    ASSERT_EQ(single->pageCount(), 1);
+    EXPECT_EQ(single->page(0)->string().trimmed(), "Page 2");
+    EXPECT_EQ(single->page(0)->rotation(), 270);
+    EXPECT_EQ(single->page(0)->annotations().size(), 1u);
+    EXPECT_EQ(doc->page(1), page); // the page stays where it is
+}

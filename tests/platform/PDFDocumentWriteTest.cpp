@@ -106,8 +106,12 @@ TEST(PDFDocumentWrite, OverTheFileBeingReadTheDocumentKeepsWorking)
     PDFDocumentRef doc = PDFDocument::openFile(path);
     ASSERT_TRUE(doc);
     doc->page(0)->setRotation(90);
+    ASSERT_TRUE(doc->writeToFile(dir.filePath("copy.pdf")));
+    EXPECT_FALSE(doc->page(1)->isChanged());
     ASSERT_TRUE(doc->writeToFile(path));
     EXPECT_FALSE(doc->hasUnsavedChanges());
+    // Copies of the file opened elsewhere may be old or new now: pages draw from here.
+    EXPECT_TRUE(doc->page(1)->isChanged());
 
     // Pages never read before come from the file as it was opened.
     EXPECT_EQ(doc->page(11)->string().trimmed(), "Page 12");
@@ -126,7 +130,7 @@ TEST(PDFDocumentWrite, OverTheFileBeingReadTheDocumentKeepsWorking)
     EXPECT_EQ(reopened->pageCount(), 11);
     EXPECT_EQ(reopened->page(0)->rotation(), 90);
     EXPECT_EQ(reopened->page(5)->string().trimmed(), "Page 7");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.pdf"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"copy.pdf", "doc.pdf"}));
 }
 
 TEST(PDFDocumentWrite, FailingPartWayLeavesTheTargetByteForByte)
