@@ -20,7 +20,7 @@ PDFDocumentRef onePageDocument(int rotation = 0)
 // Saves and opens the document again, as a later session would see it.
 PDFDocumentRef reopened(const PDFDocumentRef& doc)
 {
-    return PDFDocument::openData(fixtures::savedData(doc));
+    return PDFDocument::openData(doc->dataRepresentation());
 }
 
 // Page 1 of a saved file drawn by MuPDF's command-line renderer at 72 dpi; null when the
@@ -188,7 +188,7 @@ TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
     kind.set(annotation);
     doc->page(0)->addAnnotation(annotation);
 
-    const QByteArray data = fixtures::savedData(doc);
+    const QByteArray data = doc->dataRepresentation();
     auto again = PDFDocument::openData(data);
     ASSERT_TRUE(again);
     const auto list = again->page(0)->annotations();

@@ -88,30 +88,6 @@ QByteArray pdfWithPageCount(int count)
     return pdfWithPages(pages);
 }
 
-QByteArray savedData(const std::shared_ptr<PDFDocument>& doc)
-{
-    fz_context* c = fz::ctx();
-    fz_buffer* out = nullptr;
-    fz_output* stream = nullptr;
-    QByteArray result;
-    const bool ok = fz::attempt([&] {
-        out = fz_new_buffer(c, 4096);
-        stream = fz_new_output_with_buffer(c, out);
-        pdf_write_options options = pdf_default_write_options;
-        pdf_write_document(c, doc->pdf(), stream, &options);
-        fz_close_output(c, stream);
-    });
-    if (ok) {
-        unsigned char* data = nullptr;
-        const size_t size = fz_buffer_storage(c, out, &data);
-        result = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-    }
-    fz_drop_output(c, stream);
-    fz_drop_buffer(c, out);
-    return result;
-}
-
-
 namespace {
 
 // Opens `pdf` with MuPDF, lets `edit` change it and writes it back with `options`.

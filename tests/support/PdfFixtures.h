@@ -26,9 +26,6 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages);
 // `count` Letter pages, page N showing the line "Page N".
 QByteArray pdfWithPageCount(int count);
 
-// The document as MuPDF writes it, without any step of the engine's own saving.
-QByteArray savedData(const std::shared_ptr<PDFDocument>& doc);
-
 // `pdf` encrypted by MuPDF with a cipher, passwords and rights.
 QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
                      const QString& ownerPassword, bool allowsPrinting = true, bool allowsCopying = true);
