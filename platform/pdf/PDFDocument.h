@@ -90,7 +90,9 @@ public:
     void setOutlineRoot(const PDFOutlineRef& root);
 
     // Writing. Never writes over the file being read: a temporary file beside the target,
-    // then a rename; on failure the target keeps its bytes and false comes back.
+    // then a rename; on failure the target keeps its bytes and false comes back. Like
+    // every call here, on the main thread only: to write from another thread, take
+    // dataRepresentation() here and hand the bytes over.
     bool writeToFile(const QString& path, const PDFWriteOptions& options = {}, QString* error = nullptr);
     QByteArray dataRepresentation(const PDFWriteOptions& options = {}, QString* error = nullptr);
 

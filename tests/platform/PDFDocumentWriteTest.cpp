@@ -35,7 +35,7 @@ TEST_P(PDFDocumentWriteEncryption, WritesPasswordsAndRightsThatReadBack)
     ASSERT_TRUE(doc);
     PDFWriteOptions options;
     options.encryption = GetParam();
-    options.userPassword = "open";
+    options.userPassword = QString::fromUtf8("öffnen");
     options.ownerPassword = "master";
     options.allowsPrinting = false;
     options.allowsCopying = false;
@@ -44,13 +44,13 @@ TEST_P(PDFDocumentWriteEncryption, WritesPasswordsAndRightsThatReadBack)
     QString error;
     ASSERT_TRUE(doc->writeToFile(path, options, &error)) << error.toStdString();
 
-    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path, "open");
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path, QString::fromUtf8("öffnen"));
     EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
 
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->isLocked());
-    ASSERT_TRUE(reopened->unlockWithPassword("open"));
+    ASSERT_TRUE(reopened->unlockWithPassword(QString::fromUtf8("öffnen")));
     EXPECT_FALSE(reopened->allowsPrinting());
     EXPECT_FALSE(reopened->allowsCopying());
     EXPECT_EQ(reopened->page(1)->string().trimmed(), "Page 2");
