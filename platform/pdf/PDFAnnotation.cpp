@@ -428,23 +428,24 @@ void PDFAnnotation::didChange()
 void PDFAnnotation::updateAppearance()
 {
     // Appearance streams are objects of a document: they are written once the annotation
-    // is on a page. Links and pop-ups have none: readers draw them their own way.
+    // is on a page.
     if (page_.expired()) {
         appearanceOutdated_ = true;
         return;
     }
     appearanceOutdated_ = false;
-    const QString kind = type();
-    if (kind == "Link" || kind == "Popup")
-        return;
     std::optional<PDFAppearance> appearance;
     if (installedDrawer())
         appearance = installedDrawer()(*this);
     if (!appearance)
         appearance = ownAppearance();
-    if (appearance)
+    if (appearance) {
         writeAppearance(*appearance);
-    else
+        return;
+    }
+    // Links and pop-ups have no drawing of the engine's own: readers draw them their way.
+    const QString kind = type();
+    if (kind != "Link" && kind != "Popup")
         synthesiseAppearance();
 }
 

@@ -113,5 +113,4 @@ private:
     // in a document.
     mutable std::shared_ptr<PDFAnnotationPopup> popup_;
     bool appearanceOutdated_ = false; // changed while detached: redrawn when placed
-
 };

@@ -98,14 +98,18 @@ void PDFPage::addAnnotation(const PDFAnnotationRef& annotation)
 
     fz_context* c = fz::ctx();
     if (!annotation->bindToDocument(doc)) {
-        // A dictionary of another document: copied here, without its links to objects there.
+        // A dictionary of another document moves here as a copy. Its references to pages
+        // and annotations there go first: copying would bring those objects along.
         pdf_obj* copy = nullptr;
         pdf_obj* source = annotation->dict_;
         if (!fz::attempt([&] {
+                pdf_dict_del(c, source, PDF_NAME(P));
+                pdf_dict_del(c, source, PDF_NAME(Popup));
+                pdf_dict_del(c, source, PDF_NAME(Parent));
+                pdf_dict_del(c, source, PDF_NAME(Dest));
+                if (pdf_name_eq(c, pdf_dict_getp(c, source, "A/S"), PDF_NAME(GoTo)))
+                    pdf_dict_del(c, source, PDF_NAME(A));
                 copy = pdf_graft_object(c, doc->pdf(), source);
-                pdf_dict_del(c, copy, PDF_NAME(P));
-                pdf_dict_del(c, copy, PDF_NAME(Popup));
-                pdf_dict_del(c, copy, PDF_NAME(Parent));
             })) {
             pdf_drop_obj(c, copy);
             return;
