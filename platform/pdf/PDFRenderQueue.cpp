@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <sys/stat.h>
 
 // What the workers open: the document's file or bytes, and the password that unlocks it.
 struct PDFRenderQueue::Source {
@@ -15,6 +16,10 @@ struct PDFRenderQueue::Source {
     QByteArray data;
     QByteArray password;
     quint64 id = 0;
+    // The file as it was when the document was shown: a file saved over since (a new
+    // inode) holds other pages, and its copy must not be used.
+    ino_t inode = 0;
+    dev_t device = 0;
 };
 
 struct PDFRenderQueue::Job {
@@ -33,6 +38,7 @@ struct PDFRenderQueue::Job {
     bool antiAlias = true;
     std::shared_ptr<const Source> source;
     int fileIndex = -1;              // the page in the file copy, when there is no list
+    int objectNumber = 0;            // the page dictionary's, which the copy's page must have
     fz_display_list* list = nullptr; // the live page's drawing, made on the main thread
     fz_matrix ctm = fz_identity;     // MuPDF page space -> image pixels
     fz_cookie cookie = {};           // abort is set from the main thread
@@ -47,6 +53,22 @@ struct PDFRenderQueue::Worker {
 };
 
 namespace {
+
+bool fileIdentity(const QByteArray& path, ino_t* inode, dev_t* device)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return false;
+    *inode = info.st_ino;
+    *device = info.st_dev;
+    return true;
+}
+
+// The object number of a page dictionary, whether held as a reference or resolved.
+int objectNumber(fz_context* c, pdf_obj* page)
+{
+    return pdf_is_indirect(c, page) ? pdf_to_num(c, page) : pdf_obj_parent_num(c, page);
+}
 
 quint64 nextSourceId()
 {
@@ -125,6 +147,8 @@ void PDFRenderQueue::refreshSource()
     source->data = document_->sourceData();
     source->password = password;
     source->id = nextSourceId();
+    if (!source->path.isEmpty() && source->data.isEmpty())
+        fileIdentity(source->path.toLocal8Bit(), &source->inode, &source->device);
     source_ = source;
 }
 
@@ -209,6 +233,7 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
         job->list = list;
     } else {
         job->fileIndex = page->originalIndex();
+        job->objectNumber = objectNumber(c, page->object());
     }
     return job;
 }
@@ -283,11 +308,18 @@ void PDFRenderQueue::workerLoop(Worker* w)
 
         QImage image(job->size, QImage::Format_RGB32);
         bool sourceFailed = false;
+        int otherPage = 0; // the copy holds another page there (the file was saved over)
         fz_context* c = job->list ? w->clone : w->own;
         if (!job->list && w->opened != job->source) {
             pdf_drop_document(w->own, w->doc);
             w->opened = job->source;
-            w->doc = openCopy(w->own, job->source->path.toLocal8Bit(), job->source->data, job->source->password);
+            const Source& source = *job->source;
+            ino_t inode = 0;
+            dev_t device = 0;
+            const bool sameFile = !source.data.isEmpty() ||
+                                  (fileIdentity(source.path.toLocal8Bit(), &inode, &device) &&
+                                   inode == source.inode && device == source.device);
+            w->doc = sameFile ? openCopy(w->own, source.path.toLocal8Bit(), source.data, source.password) : nullptr;
         }
         if (!job->list && !w->doc) {
             sourceFailed = true;
@@ -300,6 +332,7 @@ void PDFRenderQueue::workerLoop(Worker* w)
             fz_display_list* list = job->list;
             fz_document* doc = w->doc ? &w->doc->super : nullptr;
             const int index = job->fileIndex;
+            const int expected = job->objectNumber;
             const fz_matrix ctm = job->ctm;
             fz_cookie* cookie = &job->cookie;
             unsigned char* bits = image.bits();
@@ -315,7 +348,9 @@ void PDFRenderQueue::workerLoop(Worker* w)
                         fz_run_display_list(c, list, dev, ctm, fz_infinite_rect, cookie);
                     } else {
                         page = fz_load_page(c, doc, index);
-                        fz_run_page(c, page, dev, ctm, cookie);
+                        otherPage = objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj) != expected;
+                        if (!otherPage)
+                            fz_run_page(c, page, dev, ctm, cookie);
                     }
                     fz_close_device(c, dev);
                 });
@@ -325,8 +360,9 @@ void PDFRenderQueue::workerLoop(Worker* w)
             fz_drop_device(c, dev);
             fz_drop_page(c, page);
             fz_drop_pixmap(c, pix);
-            if (job->cookie.abort)
+            if (job->cookie.abort || otherPage)
                 image = QImage();
+            sourceFailed = otherPage;
         }
         if (job->list) {
             fz_drop_display_list(w->clone, job->list);
@@ -351,9 +387,17 @@ void PDFRenderQueue::workerLoop(Worker* w)
 void PDFRenderQueue::finished(const std::shared_ptr<Job>& job, const QImage& image, bool sourceFailed)
 {
     if (sourceFailed && job->source == source_) {
-        // The file cannot be read again (moved, deleted): draw from the live document.
+        // The copy cannot be used (file moved, deleted or saved over): from now on pages
+        // are drawn from the live document, this one first.
         sourceFailed_ = true;
-        emit pageRendered(job->key);
+        auto page = job->page.lock();
+        if (auto live = page ? makeJob({page, job->size}, job->version) : nullptr) {
+            {
+                std::lock_guard lock(mutex_);
+                pending_.push_front(std::move(live));
+            }
+            wake_.notify_one();
+        }
         return;
     }
     auto page = job->page.lock();

@@ -105,3 +105,23 @@ TEST(PDFRenderQueue, ProtectedFileIsRenderedWithTheDocumentsPassword)
     EXPECT_LT(differingShare(image, page->render(1.0)), 0.005);
     EXPECT_GT(differingShare(image, QImage(image.size(), QImage::Format_RGB32)), 0.0); // not blank
 }
+
+TEST(PDFRenderQueue, FileSavedOverIsNotReadForTheOldPages)
+{
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(
+        dir.path(), "saved.pdf", fixtures::pdfWithPages({{{612, 792}, 0, {"First"}}, {{612, 792}, 0, {"Second", "Two"}}}));
+    PDFDocumentRef doc = PDFDocument::openFile(path);
+    ASSERT_TRUE(doc);
+    doc->exchangePageAtIndexWithPageAtIndex(0, 1);
+    ASSERT_TRUE(doc->writeToFile(path)); // the file's first page is now the old second one
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    for (int i = 0; i < 2; ++i) {
+        PDFPageRef page = doc->page(i);
+        queue.request({{page, sizeAt(page, 0.5)}});
+        const QImage image = waitForImage(queue, page, sizeAt(page, 0.5));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(differingShare(image, page->render(0.5)), 0.0) << "page " << i;
+    }
+}
