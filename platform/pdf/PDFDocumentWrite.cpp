@@ -169,6 +169,9 @@ void PDFDocument::fileReplaced()
     for (const auto& page : pages_)
         if (page)
             page->changed_ = true;
+    for (const auto& weak : removedPages_) // they may come back
+        if (const PDFPageRef page = weak.lock())
+            page->changed_ = true;
 }
 
 void PDFDocument::prepareForWrite()

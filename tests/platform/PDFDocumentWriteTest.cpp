@@ -116,12 +116,14 @@ TEST(PDFDocumentWrite, OverTheFileBeingReadTheDocumentKeepsWorking)
     // Pages never read before come from the file as it was opened.
     EXPECT_EQ(doc->page(11)->string().trimmed(), "Page 12");
     EXPECT_FALSE(doc->page(10)->render(0.25).isNull());
+    const PDFPageRef sixth = doc->page(5);
     doc->removePageAtIndex(5);
     PDFWriteOptions aes;
     aes.encryption = Cipher::AES_256;
     aes.ownerPassword = "o2";
     ASSERT_TRUE(doc->writeToFile(path, aes));
     EXPECT_EQ(doc->page(9)->string().trimmed(), "Page 11");
+    EXPECT_TRUE(sixth->isChanged()); // removed before the save: drawn from here if it comes back
 
     const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
     EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
