@@ -380,16 +380,17 @@ void PDFAnnotation::setShouldDisplay(bool display)
     didChange();
 }
 
+// The print flag alone: hiding an annotation for a while (as an editor over it does)
+// leaves the print setting as it was.
 bool PDFAnnotation::shouldPrint() const
 {
-    const int f = flags(dict_);
-    return (f & kFlagPrint) && !(f & kFlagHidden);
+    return (flags(dict_) & kFlagPrint) != 0;
 }
 
 void PDFAnnotation::setShouldPrint(bool print)
 {
     const int f = flags(dict_);
-    putFlags(dict_, print ? (f | kFlagPrint) & ~kFlagHidden : f & ~kFlagPrint);
+    putFlags(dict_, print ? f | kFlagPrint : f & ~kFlagPrint);
     didChange();
 }
 

@@ -285,6 +285,11 @@ TEST(PageAnnotations, AnnotationAtPointIsTheTopmostShownOne)
     EXPECT_EQ(page->annotationAtPoint({10, 10}), nullptr);
     above->setShouldDisplay(false);
     EXPECT_EQ(page->annotationAtPoint({160, 160}), below);
+    // Display and print are set apart: hiding keeps the print setting.
+    EXPECT_TRUE(above->shouldPrint());
+    above->setShouldDisplay(true);
+    EXPECT_TRUE(above->shouldDisplay());
+    EXPECT_TRUE(above->shouldPrint());
 }
 
 // Points that belong to an annotation are relative to its bounds and move with them.
