@@ -654,8 +654,3 @@ void PDFView::scrollContentsBy(int, int)
     viewport()->update();
     updateCurrentPageFromScroll();
 }
-
-bool PDFView::viewportEvent(QEvent* event)
-{
-    return QAbstractScrollArea::viewportEvent(event);
-}

@@ -4,6 +4,8 @@
 #include "platform/pdf/PDFView.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -208,4 +210,36 @@ TEST(PDFView, MouseSelectsTextAndFollowsLinks)
     take = false;
     QTest::mouseClick(port, Qt::LeftButton, {}, at(350, 425));
     EXPECT_EQ(v.view.currentPageIndex(), 2);
+}
+
+TEST(PDFView, CopiesSelectedTextOnlyWhenTheDocumentAllows)
+{
+    const QByteArray plain = fixtures::pdfWithPages({{{612, 792}, 0, {"Copied words"}}});
+    for (bool allows : {true, false}) {
+        SCOPED_TRACE(allows ? "copying allowed" : "copying forbidden");
+        const QByteArray data =
+            fixtures::encrypted(plain, PDFWriteOptions::Encryption::AES_128, "", "owner", true, allows);
+        ShownView v(data);
+        ASSERT_FALSE(v.doc->isLocked());
+        QApplication::clipboard()->setText("before");
+        v.view.selectAll();
+        QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), allows ? "Copied words" : "before");
+    }
+}
+
+TEST(PDFView, KeysPageThroughSinglePages)
+{
+    ShownView v(fixtures::pdfWithPageCount(4));
+    v.view.setDisplayMode(PDFView::kPDFDisplaySinglePage);
+    v.view.setScaleFactor(0.3); // a page fits: every page key turns the page
+    struct Step {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_Space, 2}, {Qt::Key_Right, 3}, {Qt::Key_Down, 3},
+                 {Qt::Key_Home, 0},     {Qt::Key_End, 3},   {Qt::Key_PageUp, 2}, {Qt::Key_Left, 1}};
+    for (const Step& step : steps) {
+        QTest::keyClick(&v.view, step.key);
+        EXPECT_EQ(v.view.currentPageIndex(), step.page) << "after key " << step.key;
+    }
 }
