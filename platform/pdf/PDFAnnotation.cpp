@@ -254,7 +254,7 @@ QRectF PDFAnnotation::bounds() const
 {
     fz_rect r = fz_empty_rect;
     fz::attempt([&] { r = pdf_dict_get_rect(fz::ctx(), dict_, PDF_NAME(Rect)); });
-    return fz::toQt(r).normalized();
+    return fz_is_valid_rect(r) ? fz::toQt(r).normalized() : QRectF();
 }
 
 void PDFAnnotation::setBounds(const QRectF& bounds)

@@ -168,14 +168,15 @@ void PrintTo(const KindCase& kind, std::ostream* out)
     *out << kind.type;
 }
 
-class AnnotationKinds : public ::testing::TestWithParam<KindCase> {};
+class AnnotationKinds : public ::testing::TestWithParam<std::tuple<KindCase, int>> {};
 
-// Every kind keeps its properties through saving, carries its appearance in the file, and
-// shows the same in our rendering as in MuPDF's command-line renderer.
+// Every kind keeps its properties (bounds in user space, also on a rotated page) through
+// saving, carries its appearance in the file, and shows the same in our rendering as in
+// MuPDF's command-line renderer.
 TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
 {
-    const KindCase& kind = GetParam();
-    auto doc = onePageDocument();
+    const auto& [kind, rotation] = GetParam();
+    auto doc = onePageDocument(rotation);
     auto annotation = PDFAnnotation::create(kind.type, kBounds);
     ASSERT_TRUE(annotation);
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1700000000);
@@ -216,8 +217,10 @@ TEST_P(AnnotationKinds, SavedReopenedAndDrawnAlike)
     EXPECT_LT(differingShare(ours, theirs), 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, AnnotationKinds, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(Engine, AnnotationKinds, ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::Values(0, 90)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).type) + "_" + std::to_string(std::get<1>(info.param));
+                         });
 
 } // namespace
 

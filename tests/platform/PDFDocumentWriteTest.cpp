@@ -160,6 +160,12 @@ TEST(PDFDocumentWrite, FailingPartWayLeavesTheTargetByteForByte)
     EXPECT_EQ(readAll(target), original);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.pdf"});
     EXPECT_EQ(ended.count(), 1);
+
+    // The document is unharmed: the next write succeeds.
+    ASSERT_TRUE(doc->writeToFile(target));
+    PDFDocumentRef reopened = PDFDocument::openFile(target);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->pageCount(), 40);
 }
 
 TEST(PDFDocumentWrite, UnwritableTargetsFailWithAMessage)
