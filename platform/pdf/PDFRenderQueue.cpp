@@ -29,12 +29,17 @@ struct PDFRenderQueue::Job {
         if (list)
             fz_drop_display_list(fz::ctx(), list);
     }
-    bool matches(const PDFPage* p, const QSize& s, int v) const { return key == p && size == s && version == v; }
+    bool matches(const PDFPage* p, const QSize& s, int v, const QRect& r) const
+    {
+        return key == p && size == s && version == v && region == r;
+    }
+    QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
 
     std::weak_ptr<PDFPage> page;
     const PDFPage* key = nullptr;
     int version = 0;
-    QSize size;
+    QSize size;   // of the whole page
+    QRect region; // the part rendered, empty for the whole page
     bool antiAlias = true;
     std::shared_ptr<const Source> source;
     int fileIndex = -1;              // the page in the file copy, when there is no list
@@ -185,7 +190,7 @@ void PDFRenderQueue::invalidate(const PDFPage* page)
 
 QImage PDFRenderQueue::image(const PDFPage* page, const QSize& pixelSize, bool* exact)
 {
-    auto it = cache_.find(page);
+    auto it = cache_.find({page, false});
     if (it == cache_.end() || it->second.page.expired()) {
         if (exact)
             *exact = false;
@@ -193,7 +198,18 @@ QImage PDFRenderQueue::image(const PDFPage* page, const QSize& pixelSize, bool* 
     }
     it->second.lastUse = ++useClock_;
     if (exact)
-        *exact = it->second.image.size() == pixelSize && it->second.version == versionOf(page);
+        *exact = it->second.size == pixelSize && it->second.version == versionOf(page);
+    return it->second.image;
+}
+
+QImage PDFRenderQueue::partImage(const PDFPage* page, const QSize& pixelSize, QRect* region)
+{
+    auto it = cache_.find({page, true});
+    if (it == cache_.end() || it->second.page.expired() || it->second.size != pixelSize ||
+        it->second.version != versionOf(page))
+        return {};
+    it->second.lastUse = ++useClock_;
+    *region = it->second.region;
     return it->second.image;
 }
 
@@ -207,6 +223,7 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     job->key = page.get();
     job->version = version;
     job->size = request.pixelSize;
+    job->region = request.region;
     job->antiAlias = antiAlias_;
     job->source = source_;
 
@@ -214,8 +231,9 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     const QSizeF displayed = page->displaySizeForBox(box_);
     const double sx = request.pixelSize.width() / displayed.width();
     const double sy = request.pixelSize.height() / displayed.height();
-    const QTransform toImage =
-        page->transformForBox(box_) * QTransform(sx, 0, 0, -sy, 0, request.pixelSize.height());
+    const QTransform toImage = page->transformForBox(box_) *
+                               QTransform(sx, 0, 0, -sy, 0, request.pixelSize.height()) *
+                               QTransform::fromTranslate(-request.region.x(), -request.region.y());
     fz_context* c = fz::ctx();
     fz_matrix pageCtm = fz_identity;
     fz_rect media = fz_empty_rect;
@@ -257,18 +275,23 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
         for (const Request& request : requests) {
             const PDFPage* key = request.page.get();
             bool exact = false;
-            image(key, request.pixelSize, &exact);
+            if (request.region.isEmpty()) {
+                image(key, request.pixelSize, &exact);
+            } else {
+                QRect have;
+                exact = !partImage(key, request.pixelSize, &have).isNull() && have.contains(request.region);
+            }
             if (exact)
                 continue;
             const int version = versionOf(key);
             auto running = std::find_if(running_.begin(), running_.end(),
-                                        [&](const auto& j) { return j->matches(key, request.pixelSize, version); });
+                                        [&](const auto& j) { return j->matches(key, request.pixelSize, version, request.region); });
             if (running != running_.end()) {
                 wantedRunning.push_back(running->get());
                 continue;
             }
             auto waiting = std::find_if(pending_.begin(), pending_.end(),
-                                        [&](const auto& j) { return j && j->matches(key, request.pixelSize, version); });
+                                        [&](const auto& j) { return j && j->matches(key, request.pixelSize, version, request.region); });
             if (waiting != pending_.end()) {
                 next.push_back(std::move(*waiting));
                 continue;
@@ -311,7 +334,7 @@ void PDFRenderQueue::workerLoop(Worker* w)
             running_.push_back(job);
         }
 
-        QImage image(job->size, QImage::Format_RGB32);
+        QImage image(job->imageSize(), QImage::Format_RGB32);
         bool sourceFailed = false;
         int otherPage = 0; // the copy holds another page there (the file was saved over)
         fz_context* c = job->list ? w->clone : w->own;
@@ -396,7 +419,7 @@ void PDFRenderQueue::finished(const std::shared_ptr<Job>& job, const QImage& ima
         // are drawn from the live document, this one first.
         sourceFailed_ = true;
         auto page = job->page.lock();
-        if (auto live = page ? makeJob({page, job->size}, job->version) : nullptr) {
+        if (auto live = page ? makeJob({page, job->size, job->region}, job->version) : nullptr) {
             {
                 std::lock_guard lock(mutex_);
                 pending_.push_front(std::move(live));
@@ -408,7 +431,7 @@ void PDFRenderQueue::finished(const std::shared_ptr<Job>& job, const QImage& ima
     auto page = job->page.lock();
     if (!page || image.isNull() || job->source != source_ || job->version != versionOf(job->key))
         return;
-    cache_[job->key] = Entry{page, image, job->version, ++useClock_};
+    cache_[{job->key, !job->region.isEmpty()}] = Entry{page, image, job->version, ++useClock_, job->size, job->region};
     trimCache();
     emit pageRendered(job->key);
 }
@@ -429,7 +452,7 @@ void PDFRenderQueue::trimCache()
     while (total > cacheLimit_) {
         auto oldest = cache_.end();
         for (auto it = cache_.begin(); it != cache_.end(); ++it)
-            if (!wanted(it->first) && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
+            if (!wanted(it->first.first) && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest == cache_.end())
             break;

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <condition_variable>
 #include <deque>
@@ -24,8 +25,10 @@ class PDFRenderQueue : public QObject {
     Q_OBJECT
 public:
     struct Request {
+        Request(PDFPageRef p, QSize size, QRect part = {}) : page(std::move(p)), pixelSize(size), region(part) {}
         PDFPageRef page;
-        QSize pixelSize; // the image's size in device pixels
+        QSize pixelSize; // the whole page's size in device pixels
+        QRect region;    // the part of it to render; empty for the whole page
     };
 
     explicit PDFRenderQueue(QObject* parent = nullptr);
@@ -40,6 +43,9 @@ public:
     // The page's latest image; `exact` tells whether it is of this size and of the
     // page's current content. Null when the page has no image yet.
     QImage image(const PDFPage* page, const QSize& pixelSize, bool* exact = nullptr);
+    // The latest image of a part of the page at this size and of its current content,
+    // and where it lies in the page's pixels; null when there is none.
+    QImage partImage(const PDFPage* page, const QSize& pixelSize, QRect* region);
     // The page's content changed: its image stays as a stand-in until the new one comes.
     void invalidate(const PDFPage* page);
     // Bound of the memory the cached images may take, bytes; the images of the pages
@@ -59,7 +65,10 @@ private:
         QImage image;
         int version = 0;
         quint64 lastUse = 0;
+        QSize size;   // of the whole page
+        QRect region; // the part shown by a part image
     };
+    using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
     void workerLoop(Worker* worker);
     std::shared_ptr<Job> makeJob(const Request& request, int version);
@@ -73,7 +82,7 @@ private:
     bool sourceFailed_ = false; // workers cannot open the file: render everything live
     bool antiAlias_ = true;
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
-    std::map<const PDFPage*, Entry> cache_;
+    std::map<Key, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
     std::vector<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
     qint64 cacheLimit_ = 512ll << 20;

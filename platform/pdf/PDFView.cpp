@@ -14,8 +14,12 @@
 
 namespace {
 
-// The largest image rendered for one page; beyond it the image is scaled up on screen.
-constexpr double kMaxRenderPixels = 40e6;
+// Pages of more pixels are rendered in two images: the visible part at full size, in
+// steps of a grid, and the whole page at fewer pixels.
+constexpr double kMaxWholePagePixels = 16e6;
+constexpr double kStandInPixels = 4e6;
+constexpr int kPartGrid = 256;
+// Pages of more pixels are not rendered ahead.
 constexpr double kMaxPrefetchPixels = 8e6;
 constexpr double kZoomStep = 1.4142135623730951;
 
@@ -548,12 +552,42 @@ QSize PDFView::renderSizeFor(int index) const
 {
     const QSizeF points = pageSizes_[size_t(index)];
     const double dpr = devicePixelRatioF();
-    QSizeF pixels(std::max(1.0, std::round(points.width() * scaleFactor_)) * dpr,
-                  std::max(1.0, std::round(points.height() * scaleFactor_)) * dpr);
-    const double area = pixels.width() * pixels.height();
-    if (area > kMaxRenderPixels)
-        pixels *= std::sqrt(kMaxRenderPixels / area);
-    return pixels.toSize().expandedTo({1, 1});
+    return QSize(int(std::max(1.0, std::round(points.width() * scaleFactor_)) * dpr),
+                 int(std::max(1.0, std::round(points.height() * scaleFactor_)) * dpr));
+}
+
+namespace {
+
+double area(const QSize& size)
+{
+    return double(size.width()) * size.height();
+}
+
+// The size of a page's whole image: its own pixels, or fewer for a page so large that
+// its visible part is rendered separately, over the whole image scaled up.
+QSize wholeImageSize(const QSize& pixels)
+{
+    if (area(pixels) <= kMaxWholePagePixels)
+        return pixels;
+    return (QSizeF(pixels) * std::sqrt(kStandInPixels / area(pixels))).toSize().expandedTo({1, 1});
+}
+
+} // namespace
+
+QRect PDFView::visiblePartOfPage(int index, const QSize& pixels) const
+{
+    // The visible part of the frame in the page image's pixels, grown by a grid step and
+    // snapped to the grid, so that small scrolls need no new part.
+    const QRectF frame = layout_->rectForPage(index).translated(documentOrigin());
+    const QRectF visible = frame.intersected(QRectF(viewport()->rect()));
+    if (visible.isEmpty())
+        return {};
+    const double sx = pixels.width() / frame.width(), sy = pixels.height() / frame.height();
+    auto down = [](double v) { return int(std::floor(v / kPartGrid) - 1) * kPartGrid; };
+    auto up = [](double v) { return int(std::ceil(v / kPartGrid) + 1) * kPartGrid; };
+    const QRect part(QPoint(down((visible.left() - frame.left()) * sx), down((visible.top() - frame.top()) * sy)),
+                     QPoint(up((visible.right() - frame.left()) * sx) - 1, up((visible.bottom() - frame.top()) * sy) - 1));
+    return part & QRect(QPoint(0, 0), pixels);
 }
 
 void PDFView::requestVisibleRenders()
@@ -562,26 +596,26 @@ void PDFView::requestVisibleRenders()
         return;
     const std::vector<int> visible = layout_->pagesIntersecting(visibleDocumentRect());
     std::vector<PDFRenderQueue::Request> requests;
-    auto add = [&](int index) {
-        if (index < 0 || index >= int(pageSizes_.size()))
-            return;
-        for (const auto& r : requests)
-            if (r.page.get() == document_->page(index).get())
-                return;
-        if (PDFPageRef page = document_->page(index))
-            requests.push_back({page, renderSizeFor(index)});
-    };
-    for (int index : visible)
-        add(index);
+    for (int index : visible) {
+        PDFPageRef page = document_->page(index);
+        const QSize pixels = renderSizeFor(index);
+        const QSize whole = wholeImageSize(pixels);
+        if (page && whole != pixels)
+            requests.push_back({page, pixels, visiblePartOfPage(index, pixels)});
+        if (page)
+            requests.push_back({page, whole, {}});
+    }
     // A little prefetch, the pages just below and just above, unless images are huge.
     const PDFPageRange shown = displayedPageIndexRange();
     const int first = visible.empty() ? shown.location : visible.front();
     const int last = visible.empty() ? shown.location + shown.length - 1 : visible.back();
-    const QSize size = renderSizeFor(std::clamp(first, 0, int(pageSizes_.size()) - 1));
-    if (double(size.width()) * size.height() <= kMaxPrefetchPixels) {
-        add(last + 1);
-        add(last + 2);
-        add(first - 1);
+    for (int index : {last + 1, last + 2, first - 1}) {
+        if (index < 0 || index >= int(pageSizes_.size()) || std::count(visible.begin(), visible.end(), index))
+            continue;
+        const QSize pixels = renderSizeFor(index);
+        if (area(pixels) <= kMaxPrefetchPixels)
+            if (PDFPageRef page = document_->page(index))
+                requests.push_back({page, pixels, {}});
     }
     renderer_->request(requests);
 }
@@ -603,14 +637,25 @@ void PDFView::paintEvent(QPaintEvent* event)
             painter.fillRect(frame.translated(2, 3), QColor(0, 0, 0, 50)); // shadow
             painter.fillRect(frame.adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 90)); // frame
         }
+        const QSize pixels = renderSizeFor(index);
+        const QSize whole = wholeImageSize(pixels);
         bool exact = false;
-        const QImage image = renderer_->image(page.get(), renderSizeFor(index), &exact);
+        const QImage image = renderer_->image(page.get(), whole, &exact);
         if (image.isNull()) {
             painter.fillRect(frame, Qt::white);
         } else {
             // An image of another scale stands in, scaled, until the new one arrives.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact || whole != pixels);
             painter.drawImage(frame, image);
+        }
+        QRect region;
+        const QImage part = whole != pixels ? renderer_->partImage(page.get(), pixels, &region) : QImage();
+        if (!part.isNull()) {
+            const double sx = frame.width() / pixels.width(), sy = frame.height() / pixels.height();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            painter.drawImage(QRectF(frame.left() + region.x() * sx, frame.top() + region.y() * sy,
+                                     region.width() * sx, region.height() * sy),
+                              part);
         }
         painter.save();
         painter.setClipRect(frame);

@@ -212,7 +212,8 @@ private:
     void scrollDocumentTo(const QPointF& topLeft); // document point shown at the top left
     QPointF documentOrigin() const; // view position of the document's top left corner
     QTransform pageToView(int index) const; // user space -> view coordinates
-    QSize renderSizeFor(int index) const;   // device pixels of a page's image
+    QSize renderSizeFor(int index) const;   // device pixels of a page at the scale
+    QRect visiblePartOfPage(int index, const QSize& pixels) const; // in those pixels
     void requestVisibleRenders();
     void pageRendered(const PDFPage* page);
     void goToRow(int row, bool showBottom);

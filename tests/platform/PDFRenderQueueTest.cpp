@@ -103,7 +103,9 @@ TEST(PDFRenderQueue, ProtectedFileIsRenderedWithTheDocumentsPassword)
     const QImage image = waitForImage(queue, page, sizeAt(page, 1.0));
     ASSERT_FALSE(image.isNull());
     EXPECT_LT(differingShare(image, page->render(1.0)), 0.005);
-    EXPECT_GT(differingShare(image, QImage(image.size(), QImage::Format_RGB32)), 0.0); // not blank
+    QImage blank(image.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(differingShare(image, blank), 0.0); // not blank
 }
 
 TEST(PDFRenderQueue, FileSavedOverIsNotReadForTheOldPages)
@@ -140,4 +142,29 @@ TEST(PDFRenderQueue, CacheStaysWithinItsBoundButKeepsThePagesAskedFor)
     ASSERT_FALSE(waitForImage(queue, doc->page(2), size).isNull());
     EXPECT_TRUE(queue.image(doc->page(0).get(), size).isNull());
     EXPECT_TRUE(queue.image(doc->page(1).get(), size).isNull());
+}
+
+TEST(PDFRenderQueue, RendersAPartOfAPage)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{200, 200}, 90, {"A part", "of a page"}}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    const QSize whole(2000, 2000);
+    const QRect part(1000, 650, 500, 400); // the first line, turned by the rotation
+    queue.request({{page, whole, part}});
+    QRect region;
+    QImage image;
+    for (int i = 0; i < 500 && image.isNull(); ++i) {
+        QTest::qWait(10);
+        image = queue.partImage(page.get(), whole, &region);
+    }
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(region, part);
+    EXPECT_TRUE(queue.image(page.get(), whole).isNull()); // parts are not whole images
+    const QImage reference = page->render(10).copy(part);
+    EXPECT_LT(differingShare(image, reference), 0.002);
+    QImage blank(part.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_GT(differingShare(reference, blank), 0.01); // text is there
 }

@@ -257,3 +257,28 @@ TEST(PDFView, DraggingPastTheBottomScrollsAndSelectsOnTheNextPage)
     ASSERT_TRUE(v.view.currentSelection());
     EXPECT_TRUE(v.view.currentSelection()->string().contains("Page 2"));
 }
+
+TEST(PDFView, HighZoomShowsTheVisiblePartAtFullResolution)
+{
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << QStringLiteral("Line %1 in small print").arg(i);
+    ShownView v(fixtures::pdfWithPages({{{300, 300}, 0, lines}}), {600, 400});
+    PDFPageRef page = v.doc->page(0);
+    v.view.setScaleFactor(16); // 4800 pixels square: too large for one image
+    v.view.goToRectOnPage(QRectF(70, 190, 30, 40), page);
+    const QRect frame = v.view.frameForPage(page).toRect();
+    const QRect shown = frame & v.view.viewport()->rect();
+    const QImage reference = page->render(16).copy(shown.translated(-frame.topLeft())).convertToFormat(QImage::Format_RGB32);
+    double differing = 1;
+    for (int i = 0; i < 300 && differing > 0.002; ++i) {
+        QTest::qWait(10);
+        const QImage shot = v.view.viewport()->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += std::abs(qGray(shot.pixel(x, y)) - qGray(reference.pixel(x, y))) > 40;
+        differing = double(count) / (shot.width() * shot.height());
+    }
+    EXPECT_LE(differing, 0.002);
+}
