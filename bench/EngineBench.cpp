@@ -2,6 +2,7 @@
 // and showing its first page, and rendering pages at 100% and 200%.
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFRenderQueue.h"
 #include "platform/pdf/PDFView.h"
 #include "tests/support/PdfFixtures.h"
 
@@ -11,6 +12,7 @@ extern "C" {
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -122,8 +124,48 @@ void Render_Engine(benchmark::State& state)
         benchmark::DoNotOptimize(pages[size_t(i++ % kRenderedPages)]->render(scale).constBits());
 }
 
+// A hundred pages at 100%: MuPDF on one thread against the render queue's workers.
+constexpr int kBatch = 100;
+
+void RenderBatch_MuPDF(benchmark::State& state)
+{
+    Direct direct;
+    fz_document* doc = fz_open_document(direct.ctx, fixturePath().toLocal8Bit().constData());
+    for (auto _ : state)
+        for (int i = 0; i < kBatch; ++i) {
+            fz_page* page = fz_load_page(direct.ctx, doc, i);
+            renderDirect(direct.ctx, page, 1.0);
+            fz_drop_page(direct.ctx, page);
+        }
+    fz_drop_document(direct.ctx, doc);
+}
+
+void RenderBatch_Queue(benchmark::State& state)
+{
+    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    int done = 0;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
+    int round = 0;
+    for (auto _ : state) {
+        // Every round another size, as after a zoom, so that no image is reused.
+        std::vector<PDFRenderQueue::Request> requests;
+        for (int i = 0; i < kBatch; ++i)
+            requests.push_back({doc->page(i), QSize(612 + round % 2, 792 + round % 2)});
+        ++round;
+        done = 0;
+        queue.request(requests);
+        while (done < kBatch)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["workers"] = queue.workerCount();
+}
+
 } // namespace
 
+BENCHMARK(RenderBatch_MuPDF)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderBatch_Queue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenAndShowFirstPage_MuPDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_View)->Unit(benchmark::kMillisecond);

@@ -140,7 +140,6 @@ protected:
 private:
     friend class PDFPage;
     friend class PDFOutline;
-    void refreshSecurity();
     void materializePages();
     void renumberLoadedPages();
     void resyncPages();

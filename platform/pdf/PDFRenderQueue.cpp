@@ -129,6 +129,7 @@ void PDFRenderQueue::setDocument(const PDFDocumentRef& document)
     }
     cache_.clear();
     versions_.clear();
+    wanted_.clear();
     document_ = document;
     source_.reset();
     sourceFailed_ = false;
@@ -243,6 +244,10 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     if (!document_)
         return;
     refreshSource();
+    wanted_.clear();
+    for (const Request& request : requests)
+        wanted_.push_back(request.page.get());
+
     std::deque<std::shared_ptr<Job>> dropped;
     size_t work = 0;
     {
@@ -419,9 +424,15 @@ void PDFRenderQueue::trimCache()
         total += it->second.image.sizeInBytes();
         ++it;
     }
-    while (total > cacheLimit_ && cache_.size() > 1) {
-        auto oldest = std::min_element(cache_.begin(), cache_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    // The pages last asked for stay, or they would be rendered again and again.
+    auto wanted = [this](const PDFPage* page) { return std::find(wanted_.begin(), wanted_.end(), page) != wanted_.end(); };
+    while (total > cacheLimit_) {
+        auto oldest = cache_.end();
+        for (auto it = cache_.begin(); it != cache_.end(); ++it)
+            if (!wanted(it->first) && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == cache_.end())
+            break;
         total -= oldest->second.image.sizeInBytes();
         cache_.erase(oldest);
     }

@@ -42,7 +42,8 @@ public:
     QImage image(const PDFPage* page, const QSize& pixelSize, bool* exact = nullptr);
     // The page's content changed: its image stays as a stand-in until the new one comes.
     void invalidate(const PDFPage* page);
-    // Bound of the memory the cached images may take, bytes.
+    // Bound of the memory the cached images may take, bytes; the images of the pages
+    // last requested are kept beyond it.
     void setCacheLimit(qint64 bytes) { cacheLimit_ = bytes; }
     int workerCount() const { return int(workers_.size()); }
 
@@ -74,6 +75,7 @@ private:
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
     std::map<const PDFPage*, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
+    std::vector<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
     qint64 cacheLimit_ = 512ll << 20;
     quint64 useClock_ = 0;
 

@@ -16,6 +16,7 @@ namespace {
 
 // The largest image rendered for one page; beyond it the image is scaled up on screen.
 constexpr double kMaxRenderPixels = 40e6;
+constexpr double kMaxPrefetchPixels = 8e6;
 constexpr double kZoomStep = 1.4142135623730951;
 
 } // namespace
@@ -152,7 +153,10 @@ void PDFView::setShouldAntiAlias(bool antiAlias)
 
 void PDFView::relayout(bool keepAnchor)
 {
-    // The page under the top centre keeps the same part of it at the top left.
+    // The page under the top centre keeps the same part of it at the top left; the
+    // scrolling done here does not change the current page.
+    const bool wasSetting = settingPage_;
+    settingPage_ = true;
     int anchor = -1;
     QPointF fraction;
     if (keepAnchor && layout_->pageCount() > 0) {
@@ -171,10 +175,9 @@ void PDFView::relayout(bool keepAnchor)
     updateScrollBars();
     if (anchor >= 0 && layout_->isShown(anchor)) {
         const QRectF r = layout_->rectForPage(anchor);
-        settingPage_ = true;
         scrollDocumentTo({r.left() + fraction.x() * r.width(), r.top() + fraction.y() * r.height()});
-        settingPage_ = false;
     }
+    settingPage_ = wasSetting;
     viewport()->update();
 }
 
@@ -570,13 +573,16 @@ void PDFView::requestVisibleRenders()
     };
     for (int index : visible)
         add(index);
-    // A little prefetch: the pages just below and just above.
+    // A little prefetch, the pages just below and just above, unless images are huge.
     const PDFPageRange shown = displayedPageIndexRange();
     const int first = visible.empty() ? shown.location : visible.front();
     const int last = visible.empty() ? shown.location + shown.length - 1 : visible.back();
-    add(last + 1);
-    add(last + 2);
-    add(first - 1);
+    const QSize size = renderSizeFor(std::clamp(first, 0, int(pageSizes_.size()) - 1));
+    if (double(size.width()) * size.height() <= kMaxPrefetchPixels) {
+        add(last + 1);
+        add(last + 2);
+        add(first - 1);
+    }
     renderer_->request(requests);
 }
 

@@ -17,7 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QStyleHints>
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +253,11 @@ void PDFView::mouseDoubleClickEvent(QMouseEvent* event)
 void PDFView::mouseMoveEvent(QMouseEvent* event)
 {
     if ((event->buttons() & Qt::LeftButton) && mouse_.selecting) {
+        // Dragging past the top or bottom edge scrolls the text under the pointer.
+        const double y = event->position().y();
+        const int height = viewport()->height();
+        if (y < 0 || y > height)
+            scrollVertically(int(std::clamp(y < 0 ? y : y - height, -100.0, 100.0)));
         extendSelection(event->position());
         return;
     }

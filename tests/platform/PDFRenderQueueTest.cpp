@@ -125,3 +125,19 @@ TEST(PDFRenderQueue, FileSavedOverIsNotReadForTheOldPages)
         EXPECT_EQ(differingShare(image, page->render(0.5)), 0.0) << "page " << i;
     }
 }
+
+TEST(PDFRenderQueue, CacheStaysWithinItsBoundButKeepsThePagesAskedFor)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
+    PDFRenderQueue queue;
+    queue.setCacheLimit(1); // below one image
+    queue.setDocument(doc);
+    const QSize size = sizeAt(doc->page(0), 0.2);
+    queue.request({{doc->page(0), size}, {doc->page(1), size}});
+    ASSERT_FALSE(waitForImage(queue, doc->page(0), size).isNull());
+    ASSERT_FALSE(waitForImage(queue, doc->page(1), size).isNull());
+    queue.request({{doc->page(2), size}});
+    ASSERT_FALSE(waitForImage(queue, doc->page(2), size).isNull());
+    EXPECT_TRUE(queue.image(doc->page(0).get(), size).isNull());
+    EXPECT_TRUE(queue.image(doc->page(1).get(), size).isNull());
+}

@@ -243,3 +243,17 @@ TEST(PDFView, KeysPageThroughSinglePages)
         EXPECT_EQ(v.view.currentPageIndex(), step.page) << "after key " << step.key;
     }
 }
+
+TEST(PDFView, DraggingPastTheBottomScrollsAndSelectsOnTheNextPage)
+{
+    ShownView v(fixtures::pdfWithPageCount(3), {700, 500});
+    v.view.setScaleFactor(1);
+    QWidget* port = v.view.viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, v.view.convertPointFromPage({70, 724}, v.doc->page(0)).toPoint());
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseMove(port, {300, port->height() + 150});
+    QTest::mouseRelease(port, Qt::LeftButton, {}, {300, port->height() - 1});
+    EXPECT_GT(v.view.verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(v.view.currentSelection());
+    EXPECT_TRUE(v.view.currentSelection()->string().contains("Page 2"));
+}
