@@ -23,20 +23,23 @@ PDFAnnotation::AppearanceDrawer& installedDrawer()
     return drawer;
 }
 
-// A copy of a dictionary that belongs to no document, bound to `doc`. Plain C: it runs
-// inside fz::run.
-pdf_obj* copyIntoDocument(fz_context* c, pdf_document* doc, pdf_obj* obj)
+// A copy of `obj` bound to `doc` (or to none), made of its direct values only: references
+// to other objects are left out (array entries become null). Plain C: it runs inside
+// fz::run, and reads nothing through the document that `obj` belongs to.
+pdf_obj* directCopy(fz_context* c, pdf_document* doc, pdf_obj* obj)
 {
     if (pdf_is_indirect(c, obj))
-        return pdf_keep_obj(c, obj);
+        return nullptr;
     if (pdf_is_dict(c, obj)) {
         const int n = pdf_dict_len(c, obj);
         pdf_obj* copy = pdf_new_dict(c, doc, n);
         fz_try(c)
         {
-            for (int i = 0; i < n; ++i)
-                pdf_dict_put_drop(c, copy, pdf_dict_get_key(c, obj, i),
-                                  copyIntoDocument(c, doc, pdf_dict_get_val(c, obj, i)));
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* value = directCopy(c, doc, pdf_dict_get_val(c, obj, i));
+                if (value)
+                    pdf_dict_put_drop(c, copy, pdf_dict_get_key(c, obj, i), value);
+            }
         }
         fz_catch(c)
         {
@@ -50,8 +53,10 @@ pdf_obj* copyIntoDocument(fz_context* c, pdf_document* doc, pdf_obj* obj)
         pdf_obj* copy = pdf_new_array(c, doc, n);
         fz_try(c)
         {
-            for (int i = 0; i < n; ++i)
-                pdf_array_push_drop(c, copy, copyIntoDocument(c, doc, pdf_array_get(c, obj, i)));
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* value = directCopy(c, doc, pdf_array_get(c, obj, i));
+                pdf_array_push_drop(c, copy, value ? value : PDF_NULL);
+            }
         }
         fz_catch(c)
         {
@@ -222,7 +227,7 @@ bool PDFAnnotation::bindToDocument(const PDFDocumentRef& doc)
     if (!doc)
         return false;
     fz_context* c = fz::ctx();
-    pdf_document* bound = pdf_get_bound_document(c, dict_);
+    pdf_document* bound = pdf_get_bound_document(c, object());
     if (bound == doc->pdf()) {
         document_ = doc;
         return true;
@@ -230,12 +235,32 @@ bool PDFAnnotation::bindToDocument(const PDFDocumentRef& doc)
     if (bound)
         return false;
     pdf_obj* copy = nullptr;
-    if (!fz::attempt([&] { copy = copyIntoDocument(c, doc->pdf(), dict_); }))
+    if (!fz::attempt([&] { copy = directCopy(c, doc->pdf(), dict_); }))
         return false;
     replaceDictionary(copy);
     pdf_drop_obj(c, copy);
     document_ = doc;
     return true;
+}
+
+pdf_obj* PDFAnnotation::object() const
+{
+    // A dictionary bound to a document that is gone: every access through that document
+    // would touch freed memory. Its direct values are kept in a copy of no document.
+    const std::weak_ptr<PDFDocument> never;
+    const bool wasBound = document_.owner_before(never) || never.owner_before(document_);
+    fz_context* c = fz::ctx();
+    if (wasBound && document_.expired() && pdf_get_bound_document(c, dict_)) {
+        pdf_obj* copy = nullptr;
+        pdf_obj* dict = dict_;
+        fz::attempt([&] { copy = directCopy(c, nullptr, dict); });
+        if (copy) {
+            pdf_drop_obj(c, dict_);
+            dict_ = copy;
+        }
+        page_.reset();
+    }
+    return dict_;
 }
 
 void PDFAnnotation::replaceDictionary(pdf_obj* dict)
@@ -247,33 +272,36 @@ void PDFAnnotation::replaceDictionary(pdf_obj* dict)
 
 QString PDFAnnotation::type() const
 {
-    return annot::nameForKey(dict_, "Subtype");
+    pdf_obj* const dict = object();
+    return annot::nameForKey(dict, "Subtype");
 }
 
 QRectF PDFAnnotation::bounds() const
 {
+    pdf_obj* const dict = object();
     fz_rect r = fz_empty_rect;
-    fz::attempt([&] { r = pdf_dict_get_rect(fz::ctx(), dict_, PDF_NAME(Rect)); });
+    fz::attempt([&] { r = pdf_dict_get_rect(fz::ctx(), dict, PDF_NAME(Rect)); });
     return fz_is_valid_rect(r) ? fz::toQt(r).normalized() : QRectF();
 }
 
 void PDFAnnotation::setBounds(const QRectF& bounds)
 {
+    pdf_obj* const dict = object();
     const QRectF rect = bounds.normalized();
     const QPointF delta = rect.topLeft() - this->bounds().topLeft();
     if (!delta.isNull()) {
         for (const char* key : kPointKeys) {
-            QVector<QPointF> points = annot::pointsForKey(dict_, key);
+            QVector<QPointF> points = annot::pointsForKey(dict, key);
             if (points.isEmpty())
                 continue;
             for (QPointF& p : points)
                 p += delta;
-            annot::putPoints(dict_, key, points);
+            annot::putPoints(dict, key, points);
         }
         fz_context* c = fz::ctx();
         fz::attempt([&] {
             // Ink: an array of point arrays.
-            pdf_obj* strokes = pdf_dict_get(c, dict_, PDF_NAME(InkList));
+            pdf_obj* strokes = pdf_dict_get(c, dict, PDF_NAME(InkList));
             for (int i = 0, n = pdf_array_len(c, strokes); i < n; ++i) {
                 pdf_obj* stroke = pdf_array_get(c, strokes, i);
                 for (int j = 0, m = pdf_array_len(c, stroke); j + 1 < m; j += 2) {
@@ -286,28 +314,31 @@ void PDFAnnotation::setBounds(const QRectF& bounds)
         });
     }
     const fz_rect r = fz::toFz(rect);
-    fz::attempt([&] { pdf_dict_put_rect(fz::ctx(), dict_, PDF_NAME(Rect), r); });
+    fz::attempt([&] { pdf_dict_put_rect(fz::ctx(), dict, PDF_NAME(Rect), r); });
     didChange();
 }
 
 QString PDFAnnotation::contents() const
 {
-    return annot::stringForKey(dict_, "Contents");
+    pdf_obj* const dict = object();
+    return annot::stringForKey(dict, "Contents");
 }
 
 void PDFAnnotation::setContents(const QString& contents)
 {
-    annot::putString(dict_, "Contents", contents);
+    pdf_obj* const dict = object();
+    annot::putString(dict, "Contents", contents);
     didChange();
 }
 
 QColor PDFAnnotation::color() const
 {
-    QColor color = annot::colorForKey(dict_, "C");
+    pdf_obj* const dict = object();
+    QColor color = annot::colorForKey(dict, "C");
     if (color.isValid() && color.alpha() != 0) {
         float alpha = 1;
         fz::attempt([&] {
-            pdf_obj* ca = pdf_dict_get(fz::ctx(), dict_, PDF_NAME(CA));
+            pdf_obj* ca = pdf_dict_get(fz::ctx(), dict, PDF_NAME(CA));
             if (pdf_is_number(fz::ctx(), ca))
                 alpha = pdf_to_real(fz::ctx(), ca);
         });
@@ -318,41 +349,46 @@ QColor PDFAnnotation::color() const
 
 void PDFAnnotation::setColor(const QColor& color)
 {
-    annot::putColor(dict_, "C", color);
+    pdf_obj* const dict = object();
+    annot::putColor(dict, "C", color);
     const double alpha = color.isValid() ? color.alphaF() : 1.0;
     if (alpha > 0 && alpha < 1)
-        fz::attempt([&] { pdf_dict_put_real(fz::ctx(), dict_, PDF_NAME(CA), alpha); });
+        fz::attempt([&] { pdf_dict_put_real(fz::ctx(), dict, PDF_NAME(CA), alpha); });
     else
-        annot::removeKey(dict_, "CA");
+        annot::removeKey(dict, "CA");
     didChange();
 }
 
 QDateTime PDFAnnotation::modificationDate() const
 {
+    pdf_obj* const dict = object();
     int64_t time = -1;
-    fz::attempt([&] { time = pdf_dict_get_date(fz::ctx(), dict_, PDF_NAME(M)); });
+    fz::attempt([&] { time = pdf_dict_get_date(fz::ctx(), dict, PDF_NAME(M)); });
     return time < 0 ? QDateTime() : QDateTime::fromSecsSinceEpoch(time);
 }
 
 void PDFAnnotation::setModificationDate(const QDateTime& date)
 {
+    pdf_obj* const dict = object();
     if (!date.isValid()) {
-        annot::removeKey(dict_, "M");
+        annot::removeKey(dict, "M");
     } else {
         const int64_t time = date.toSecsSinceEpoch();
-        fz::attempt([&] { pdf_dict_put_date(fz::ctx(), dict_, PDF_NAME(M), time); });
+        fz::attempt([&] { pdf_dict_put_date(fz::ctx(), dict, PDF_NAME(M), time); });
     }
     didChange();
 }
 
 QString PDFAnnotation::userName() const
 {
-    return annot::stringForKey(dict_, "T");
+    pdf_obj* const dict = object();
+    return annot::stringForKey(dict, "T");
 }
 
 void PDFAnnotation::setUserName(const QString& name)
 {
-    annot::putString(dict_, "T", name);
+    pdf_obj* const dict = object();
+    annot::putString(dict, "T", name);
     didChange();
 }
 
@@ -370,13 +406,15 @@ static void putFlags(pdf_obj* dict, int f)
 
 bool PDFAnnotation::shouldDisplay() const
 {
-    return (flags(dict_) & (kFlagHidden | kFlagNoView)) == 0;
+    pdf_obj* const dict = object();
+    return (flags(dict) & (kFlagHidden | kFlagNoView)) == 0;
 }
 
 void PDFAnnotation::setShouldDisplay(bool display)
 {
-    const int f = flags(dict_);
-    putFlags(dict_, display ? f & ~(kFlagHidden | kFlagNoView) : f | kFlagHidden);
+    pdf_obj* const dict = object();
+    const int f = flags(dict);
+    putFlags(dict, display ? f & ~(kFlagHidden | kFlagNoView) : f | kFlagHidden);
     didChange();
 }
 
@@ -384,22 +422,25 @@ void PDFAnnotation::setShouldDisplay(bool display)
 // leaves the print setting as it was.
 bool PDFAnnotation::shouldPrint() const
 {
-    return (flags(dict_) & kFlagPrint) != 0;
+    pdf_obj* const dict = object();
+    return (flags(dict) & kFlagPrint) != 0;
 }
 
 void PDFAnnotation::setShouldPrint(bool print)
 {
-    const int f = flags(dict_);
-    putFlags(dict_, print ? f | kFlagPrint : f & ~kFlagPrint);
+    pdf_obj* const dict = object();
+    const int f = flags(dict);
+    putFlags(dict, print ? f | kFlagPrint : f & ~kFlagPrint);
     didChange();
 }
 
 QVariant PDFAnnotation::valueForAnnotationKey(const QString& key) const
 {
+    pdf_obj* const dict = object();
     const QByteArray name = (key.startsWith('/') ? key.mid(1) : key).toUtf8();
     fz_context* c = fz::ctx();
     pdf_obj* value = nullptr;
-    if (!fz::attempt([&] { value = pdf_dict_gets(c, dict_, name.constData()); }))
+    if (!fz::attempt([&] { value = pdf_dict_gets(c, dict, name.constData()); }))
         return {};
     return variantForObject(c, value, 0);
 }
@@ -411,9 +452,10 @@ void PDFAnnotation::setAppearanceDrawer(AppearanceDrawer drawer)
 
 bool PDFAnnotation::hasAppearanceStream() const
 {
+    pdf_obj* const dict = object();
     bool has = false;
     fz::attempt([&] {
-        pdf_obj* n = pdf_dict_get(fz::ctx(), pdf_dict_get(fz::ctx(), dict_, PDF_NAME(AP)), PDF_NAME(N));
+        pdf_obj* n = pdf_dict_get(fz::ctx(), pdf_dict_get(fz::ctx(), dict, PDF_NAME(AP)), PDF_NAME(N));
         has = pdf_is_stream(fz::ctx(), n) || pdf_is_dict(fz::ctx(), n);
     });
     return has;
@@ -456,9 +498,10 @@ std::shared_ptr<PDFAnnotationPopup> PDFAnnotation::popup() const
     if (popup_ || !page)
         return popup_;
     fz_context* c = fz::ctx();
+    pdf_obj* const own = object();
     pdf_obj* dict = nullptr;
     fz::attempt([&] {
-        dict = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(Popup)));
+        dict = pdf_resolve_indirect(c, pdf_dict_get(c, own, PDF_NAME(Popup)));
         if (!pdf_is_dict(c, dict))
             dict = nullptr;
     });
@@ -476,11 +519,11 @@ void PDFAnnotation::setPopup(const std::shared_ptr<PDFAnnotationPopup>& popup)
     if (old == popup)
         return;
     if (old) {
-        annot::removeKey(old->dict_, "Parent");
+        annot::removeKey(old->object(), "Parent");
         if (auto oldPage = old->page())
             oldPage->removeAnnotation(old);
     }
-    annot::removeKey(dict_, "Popup");
+    annot::removeKey(object(), "Popup");
     popup_ = popup;
     if (popup) {
         if (auto page = page_.lock())
@@ -495,13 +538,14 @@ void PDFAnnotation::linkPopup()
     if (!popup_)
         return;
     fz_context* c = fz::ctx();
-    pdf_obj* popupDict = popup_->dict_;
+    pdf_obj* const dict = object();
+    pdf_obj* const popupDict = popup_->object();
     fz::attempt([&] {
-        pdf_document* doc = pdf_get_bound_document(c, dict_);
-        const int num = pdf_obj_parent_num(c, dict_);
+        pdf_document* doc = pdf_get_bound_document(c, dict);
+        const int num = pdf_obj_parent_num(c, dict);
         const int popupNum = pdf_obj_parent_num(c, popupDict);
         if (doc && doc == pdf_get_bound_document(c, popupDict) && num > 0 && popupNum > 0) {
-            pdf_dict_put_drop(c, dict_, PDF_NAME(Popup), pdf_new_indirect(c, doc, popupNum, 0));
+            pdf_dict_put_drop(c, dict, PDF_NAME(Popup), pdf_new_indirect(c, doc, popupNum, 0));
             pdf_dict_put_drop(c, popupDict, PDF_NAME(Parent), pdf_new_indirect(c, doc, num, 0));
         }
     });

@@ -79,8 +79,9 @@ public:
     void updateAppearance(); // redraws now; done automatically after each change
     bool hasAppearanceStream() const;
 
-    // Internal to the engine.
-    pdf_obj* object() const { return dict_; }
+    // Internal to the engine. The dictionary; once its document has been closed, a copy
+    // that belongs to no document (so the annotation stays usable, detached).
+    pdf_obj* object() const;
     static PDFAnnotationRef fromObject(pdf_obj* dict); // the kind's class for a loaded dictionary
 
 protected:
@@ -106,8 +107,9 @@ private:
     void replaceDictionary(pdf_obj* dict);
     void linkPopup(); // writes /Popup and /Parent once both dictionaries have numbers
 
-    pdf_obj* dict_ = nullptr;          // the annotation dictionary (resolved), kept
-    std::weak_ptr<PDFPage> page_;      // set while the annotation is on a page
+    // Mutable: object() trades the dictionary of a closed document for a detached copy.
+    mutable pdf_obj* dict_ = nullptr;     // the annotation dictionary (resolved), kept
+    mutable std::weak_ptr<PDFPage> page_; // set while the annotation is on a page
     std::weak_ptr<PDFDocument> document_; // the document of the dictionary, once bound
     // The pop-up set on this annotation; its dictionary link is written once both are
     // in a document.

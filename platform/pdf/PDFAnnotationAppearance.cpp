@@ -43,7 +43,8 @@ pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict)
 void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
 {
     fz_context* c = fz::ctx();
-    pdf_document* doc = pdf_get_bound_document(c, dict_);
+    pdf_obj* const dict = object();
+    pdf_document* doc = pdf_get_bound_document(c, dict);
     if (!doc)
         return;
     // Images as MuPDF pixmaps: premultiplied RGBA when they have alpha, RGB otherwise.
@@ -58,7 +59,6 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
     const QByteArray& content = appearance.content;
     const fz_rect bbox = fz::toFz(appearance.bbox.normalized());
     const size_t count = images.size();
-    pdf_obj* dict = dict_;
     fz_buffer* buffer = nullptr;
     pdf_obj* resources = nullptr;
     pdf_obj* form = nullptr;
@@ -112,7 +112,7 @@ void PDFAnnotation::synthesiseAppearance()
         writeAppearance({QByteArray(), bounds(), {}});
         page->dropLoadedPage();
     }
-    pdf_obj* dict = dict_;
+    pdf_obj* dict = object();
     pdf_annot* annot = nullptr;
     if (pdf_page* loaded = page->pdf())
         fz::attempt([&] { annot = annot::findAnnot(c, loaded, dict); });

@@ -31,11 +31,12 @@ QVector<double> numbers(fz_context* c, pdf_obj* array)
 std::optional<PDFBorder> PDFAnnotation::border() const
 {
     fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
     pdf_obj* bs = nullptr;
     pdf_obj* array = nullptr;
     fz::attempt([&] {
-        bs = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(BS)));
-        array = pdf_resolve_indirect(c, pdf_dict_get(c, dict_, PDF_NAME(Border)));
+        bs = pdf_resolve_indirect(c, pdf_dict_get(c, dict, PDF_NAME(BS)));
+        array = pdf_resolve_indirect(c, pdf_dict_get(c, dict, PDF_NAME(Border)));
         if (!pdf_is_dict(c, bs))
             bs = nullptr;
         if (!pdf_is_array(c, array))
@@ -79,7 +80,7 @@ std::optional<PDFBorder> PDFAnnotation::border() const
 void PDFAnnotation::setBorder(const std::optional<PDFBorder>& border)
 {
     fz_context* c = fz::ctx();
-    pdf_obj* dict = dict_;
+    pdf_obj* dict = object();
     if (!border) {
         // No /BS, and a zero-width /Border so that readers draw no default border.
         fz::attempt([&] {

@@ -598,3 +598,31 @@ TEST(AnnotationAppearance, StylesShowInTheDrawing)
 }
 
 } // namespace
+
+namespace {
+
+// An annotation held after its document is closed (an undo step, a copy) stays usable,
+// detached, with its own values.
+TEST(PageAnnotations, OutliveTheirDocument)
+{
+    PDFAnnotationRef placed, loaded;
+    {
+        auto doc = PDFDocument::openData(fixtures::withLink(fixtures::pdfWithPageCount(2), 0, QRectF(72, 72, 50, 20), 1));
+        loaded = doc->page(0)->annotations().front();
+        placed = PDFAnnotation::create("Square", QRectF(10, 10, 50, 50));
+        placed->setColor(Qt::red);
+        doc->page(0)->addAnnotation(placed);
+    }
+    EXPECT_FALSE(placed->page());
+    EXPECT_EQ(placed->bounds(), QRectF(10, 10, 50, 50));
+    EXPECT_EQ(placed->color(), QColor(Qt::red));
+    placed->setContents("after");
+    EXPECT_EQ(placed->contents(), "after");
+    EXPECT_FALSE(as<PDFAnnotationLink>(loaded)->destination().isValid());
+
+    auto other = onePageDocument();
+    other->page(0)->addAnnotation(placed);
+    EXPECT_EQ(reopened(other)->page(0)->annotations().front()->contents(), "after");
+}
+
+} // namespace
