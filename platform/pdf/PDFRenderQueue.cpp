@@ -229,6 +229,8 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
 
     // User space -> image pixels (y down), then MuPDF's page space undone in front.
     const QSizeF displayed = page->displaySizeForBox(box_);
+    if (displayed.isEmpty())
+        return nullptr;
     const double sx = request.pixelSize.width() / displayed.width();
     const double sy = request.pixelSize.height() / displayed.height();
     const QTransform toImage = page->transformForBox(box_) *
