@@ -8,6 +8,7 @@ extern "C" {
 #include <mupdf/pdf.h>
 }
 
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -65,5 +66,20 @@ bool attempt(F&& body, QString* error = nullptr)
 // Conversions between MuPDF's rectangles and PDF user-space rectangles are in
 // PDFGeometry.h; string helpers:
 inline QString str(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// A copy of a buffer's bytes.
+inline QByteArray bytes(fz_context* c, fz_buffer* buffer)
+{
+    unsigned char* data = nullptr;
+    const size_t size = buffer ? fz_buffer_storage(c, buffer, &data) : 0;
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A new buffer holding a copy of `data`, for use inside run(); the caller drops it.
+inline fz_buffer* newBuffer(fz_context* c, const QByteArray& data)
+{
+    return fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(data.constData()),
+                                          size_t(data.size()));
+}
 
 } // namespace fz

@@ -66,8 +66,7 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
     fz_image* image = nullptr;
     pdf_obj* imageRef = nullptr;
     fz::attempt([&] {
-        buffer = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(content.constData()),
-                                                size_t(content.size()));
+        buffer = fz::newBuffer(c, content);
         resources = pdf_new_dict(c, doc, 1);
         pdf_obj* xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), int(count));
         for (size_t i = 0; i < count; ++i) {

@@ -17,8 +17,7 @@ pdf_document* openPdf(const QString& path, const QByteArray* data, QString* erro
     const QByteArray file = path.toLocal8Bit();
     bool ok = fz::attempt([&] {
         if (data) {
-            buffer = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(data->constData()),
-                                                    size_t(data->size()));
+            buffer = fz::newBuffer(c, *data);
             stream = fz_open_buffer(c, buffer);
             doc = pdf_open_document_with_stream(c, stream);
         } else {

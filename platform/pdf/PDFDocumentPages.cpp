@@ -117,11 +117,8 @@ QByteArray PDFPage::dataRepresentation() const
             out = fz_new_output_with_buffer(c, buffer);
             pdf_write_document(c, doc, out, &options);
             fz_close_output(c, out);
-        })) {
-        unsigned char* bytes = nullptr;
-        const size_t size = fz_buffer_storage(c, buffer, &bytes);
-        data = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    }
+        }))
+        data = fz::bytes(c, buffer);
     fz_drop_output(c, out);
     fz_drop_buffer(c, buffer);
     pdf_drop_obj(c, copy);

@@ -149,11 +149,8 @@ QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QStri
         buffer = fz_new_buffer(c, 64 * 1024);
         out = fz_new_output_with_buffer(c, buffer);
     }, error) && writeDocument(doc_, out, mupdfOptions, error);
-    if (ok) {
-        unsigned char* bytes = nullptr;
-        const size_t size = fz_buffer_storage(c, buffer, &bytes);
-        data = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    }
+    if (ok)
+        data = fz::bytes(c, buffer);
     fz_drop_output(c, out);
     fz_drop_buffer(c, buffer);
     emit didEndWrite();

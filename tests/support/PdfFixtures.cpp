@@ -55,8 +55,7 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages)
             pdf_obj* resources = pdf_new_dict(c, doc, 1);
             pdf_obj* fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), 1);
             pdf_dict_puts(c, fonts, "Helv", fontRef);
-            fz_buffer* buf = fz_new_buffer_from_copied_data(
-                c, reinterpret_cast<const unsigned char*>(contents[i].constData()), size_t(contents[i].size()));
+            fz_buffer* buf = fz::newBuffer(c, contents[i]);
             fz_rect box = fz_make_rect(0, 0, float(pages[i].size.width()), float(pages[i].size.height()));
             pdf_obj* page = pdf_add_page(c, doc, box, pages[i].rotation, resources, buf);
             pdf_insert_page(c, doc, -1, page);
@@ -71,9 +70,7 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages)
         pdf_write_document(c, doc, stream, &options);
         fz_close_output(c, stream);
     });
-    unsigned char* data = nullptr;
-    size_t size = fz_buffer_storage(c, out, &data);
-    result = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    result = fz::bytes(c, out);
     fz_drop_output(c, stream);
     fz_drop_buffer(c, out);
     pdf_drop_document(c, doc);
@@ -101,8 +98,7 @@ QByteArray rewrite(const QByteArray& pdf, const pdf_write_options& options, F&& 
     fz_buffer* out = nullptr;
     fz_output* output = nullptr;
     fz::run([&] {
-        in = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>(pdf.constData()),
-                                            size_t(pdf.size()));
+        in = fz::newBuffer(c, pdf);
         stream = fz_open_buffer(c, in);
         doc = pdf_open_document_with_stream(c, stream);
         edit(c, doc);
@@ -111,9 +107,7 @@ QByteArray rewrite(const QByteArray& pdf, const pdf_write_options& options, F&& 
         pdf_write_document(c, doc, output, &options);
         fz_close_output(c, output);
     });
-    unsigned char* data = nullptr;
-    const size_t size = fz_buffer_storage(c, out, &data);
-    const QByteArray result(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray result = fz::bytes(c, out);
     fz_drop_output(c, output);
     fz_drop_buffer(c, out);
     pdf_drop_document(c, doc);
