@@ -19,6 +19,13 @@ QRectF GeneratedImage::infiniteExtent()
 QImage GeneratedImage::render(const QRectF& rect, double scale) const
 {
     const QSize pixels(std::max(1, int(std::lround(rect.width() * scale))), std::max(1, int(std::lround(rect.height() * scale))));
+    QImage image = render(rect, pixels);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage GeneratedImage::render(const QRectF& rect, QSize pixels) const
+{
     QImage image;
     if (m_renderer)
         image = m_renderer(rect, pixels);
@@ -26,7 +33,7 @@ QImage GeneratedImage::render(const QRectF& rect, double scale) const
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     }
-    image.setDevicePixelRatio(scale);
+    image.setDevicePixelRatio(1);
     return image;
 }
 

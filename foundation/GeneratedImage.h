@@ -26,6 +26,9 @@ public:
     // The part `rect` at `scale`: round(width × scale) × round(height × scale) pixels, at
     // least one each, device pixel ratio `scale`; transparent for a null image.
     QImage render(const QRectF& rect, double scale) const;
+    // The part `rect` as exactly `pixels` (device pixel ratio 1); what images made from other
+    // images use, so that every layer has the size of the one it is combined with.
+    QImage render(const QRectF& rect, QSize pixels) const;
     // Draws the part `rect` upright into the same rectangle of the painter (y-up or y-down).
     void draw(QPainter& painter, const QRectF& rect) const;
 

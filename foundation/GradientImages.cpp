@@ -89,7 +89,7 @@ GeneratedImage linearGradient(QPointF from, QPointF to, const QColor& fromColor,
 GeneratedImage translated(const GeneratedImage& image, double dx, double dy)
 {
     return GeneratedImage([image, dx, dy](const QRectF& rect, QSize pixels) {
-        return image.render(rect.translated(-dx, -dy), pixels.width() / rect.width());
+        return image.render(rect.translated(-dx, -dy), pixels);
     }, image.extent().translated(dx, dy));
 }
 
@@ -181,8 +181,7 @@ GeneratedImage blendedImageWithBackgroundUsingMask(const GeneratedImage& image, 
     const GeneratedImage& mask)
 {
     return GeneratedImage([=](const QRectF& rect, QSize pixels) {
-        const double scale = pixels.width() / rect.width();
-        const QImage fore = image.render(rect, scale), back = background.render(rect, scale), m = mask.render(rect, scale);
+        const QImage fore = image.render(rect, pixels), back = background.render(rect, pixels), m = mask.render(rect, pixels);
         QImage out = blank(pixels);
         for (int j = 0; j < pixels.height(); ++j) {
             const QRgb* f = reinterpret_cast<const QRgb*>(fore.constScanLine(j));
@@ -204,11 +203,11 @@ GeneratedImage blurredImageWithBlurRadius(const GeneratedImage& image, double ra
 {
     const double sigma = float(radius);
     return GeneratedImage([image, sigma](const QRectF& rect, QSize pixels) {
-        const double scale = pixels.width() / rect.width();
-        const int margin = int(std::ceil(3 * sigma * scale));
-        QImage grown = image.render(rect.adjusted(-margin / scale, -margin / scale, margin / scale, margin / scale), scale);
-        blur(grown, sigma * scale);
-        return grown.copy(margin, margin, pixels.width(), pixels.height());
+        const double sx = pixels.width() / rect.width(), sy = pixels.height() / rect.height();
+        const int mx = int(std::ceil(3 * sigma * sx)), my = int(std::ceil(3 * sigma * sy));
+        QImage grown = image.render(rect.adjusted(-mx / sx, -my / sy, mx / sx, my / sy), pixels + QSize(2 * mx, 2 * my));
+        blur(grown, sigma * (sx + sy) / 2);
+        return grown.copy(mx, my, pixels.width(), pixels.height());
     }, image.extent().adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma));
 }
 
@@ -217,8 +216,7 @@ GeneratedImage croppedImageWithRect(const GeneratedImage& image, const QRectF& r
     const GeneratedImage moved = (r.x() != 0 || r.y() != 0) ? translated(image, -r.x(), -r.y()) : image;
     const QRectF crop(0, 0, r.width(), r.height());
     return GeneratedImage([moved, crop](const QRectF& rect, QSize pixels) {
-        QImage image = moved.render(rect, pixels.width() / rect.width());
-        image.setDevicePixelRatio(1);
+        QImage image = moved.render(rect, pixels);
         const double sx = rect.width() / pixels.width(), sy = rect.height() / pixels.height();
         for (int j = 0; j < pixels.height(); ++j) {
             QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(j));

@@ -66,6 +66,19 @@ TEST(GradientImages, MaskBlendBlurAndCrop)
     EXPECT_LT(at(soft, 21, 10).alpha(), 200);
     EXPECT_GT(at(soft, 10, 10).alpha(), 250);
     expectColor(at(blurredImageWithBlurRadius(red, 3), 5, 5), Qt::red);
+
+    // A tall rectangle whose width and height round differently at the same scale: every
+    // layer of a derived image is made at the size of the whole.
+    const QRectF tall(0, 0, 10.2, 100.4);
+    const GeneratedImage derived[] = {
+        blended, croppedImageWithRect(red, {0, 0, 50, 200}), croppedImageWithRect(red, {-5, -5, 50, 200}),
+        blurredImageWithBlurRadius(red, 1),
+    };
+    for (const GeneratedImage& image : derived) {
+        const QImage bitmap = image.render(tall, 1.0);
+        ASSERT_EQ(bitmap.size(), QSize(10, 100));
+        EXPECT_EQ(qAlpha(bitmap.pixel(5, 99)), 255);
+    }
 }
 
 TEST(GradientImages, Composites)
