@@ -128,7 +128,9 @@ QByteArray DataExtensions::base64DataFromString_HVLib(const QString& text)
             count = 0;
         }
     }
-    if (count == 2)
+    if (count == 1)
+        data.append(char(group << 2));
+    else if (count == 2)
         data.append(char(group >> 4));
     else if (count == 3)
         data.append(char(group >> 10)).append(char(group >> 2));

@@ -34,7 +34,7 @@ QByteArray initWithBase64String(const QString& text);
 // The data as Base64 text.
 QString xmlString(const QByteArray& data);
 // Base64 text read up to the first "=", characters outside the alphabet skipped; a group cut
-// short gives one byte after two characters, two after three.
+// short gives one byte after one or two characters, two after three.
 QByteArray base64DataFromString_HVLib(const QString& text);
 
 // Point and rectangle records of 16-bit integers in the machine's byte order: a point is

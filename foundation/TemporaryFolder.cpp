@@ -31,7 +31,10 @@ QString makeFolder()
     QString name = QCoreApplication::applicationName();
     if (name.isEmpty())
         name = QStringLiteral("hvpdf");
+    // Empty when the system's temporary location does not exist: never the root folder.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    if (base.isEmpty())
+        return QString();
     QByteArray pattern = QFile::encodeName(base + QLatin1Char('/') + name + QLatin1String("-XXXXXX"));
     if (!mkdtemp(pattern.data()))
         return QString();
@@ -52,6 +55,8 @@ QString TemporaryFolder::path()
 QString TemporaryFolder::newFilePath(const QString& prefix, const QString& suffix, const QString& subfolder)
 {
     QString folder = path();
+    if (folder.isEmpty())
+        return QString();
     if (!subfolder.isEmpty()) {
         folder += QLatin1Char('/') + subfolder;
         QDir().mkpath(folder);

@@ -11,7 +11,7 @@ namespace TemporaryFolder {
 // be made.
 QString path();
 // A new path "<folder>[/<subfolder>]/<prefix><UUID><suffix>"; the subfolder is made when
-// missing. Nothing is created at the path itself.
+// missing. Nothing is created at the path itself. Null when the folder cannot be made.
 QString newFilePath(const QString& prefix, const QString& suffix, const QString& subfolder = QString());
 // Removes the folder with everything in it, ignoring errors.
 void remove();

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -51,6 +53,19 @@ double leadingNumber(const QString& text)
     static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+// A number read as an integer: truncated toward zero, clamped to the integer range (the
+// cast alone is undefined for values beyond it, NaN reads as 0).
+qint64 truncatedToInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
 }
 
 // A text reads as true when its first significant character is Y, T or a digit 1-9.
@@ -202,9 +217,9 @@ qint64 UserDefaults::integerForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (isNumber(value))
         return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
-                   ? static_cast<qint64>(value.toDouble())
+                   ? truncatedToInteger(value.toDouble())
                    : value.toLongLong();
-    return isString(value) ? static_cast<qint64>(leadingNumber(value.toString())) : 0;
+    return isString(value) ? truncatedToInteger(leadingNumber(value.toString())) : 0;
 }
 
 float UserDefaults::floatForKey(const QString& key) const { return static_cast<float>(doubleForKey(key)); }

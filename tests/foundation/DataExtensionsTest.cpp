@@ -57,7 +57,7 @@ TEST(DataExtensions, TextForms)
         QString text;
         QByteArray expected;
     } base64[] = {
-        {"", ""},     {"aGVsbG8=", "hello"}, {"aG Vs\nbG8", "hello"}, {"aA==", "h"},
+        {"", ""},     {"aGVsbG8=", "hello"}, {"aG Vs\nbG8", "hello"}, {"aA==", "h"}, {"a=", "h"},
         {"aGU", "he"}, {"aGVs=bG8=", "hel"}, {"!!aGVs??", "hel"},
     };
     for (const auto& c : base64)

@@ -170,6 +170,18 @@ TEST(HVUtilitiesFiles, TemporaryFilesLiveInThePrivateFolder)
     EXPECT_TRUE(QFileInfo(next).isDir());
     EXPECT_TRUE(QFileInfo(HVCUtilities::tempPDFFile()).absolutePath() == next);
     TemporaryFolder::remove();
+
+    // Without a folder there is no temporary path, rather than one in the root folder.
+    QTemporaryDir base;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(base.filePath("missing")));
+    EXPECT_TRUE(HVCUtilities::tempPDFFile().isNull());
+    EXPECT_TRUE(HVUtilities::CacheThumbFilePath().isNull());
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
+    TemporaryFolder::remove();
 }
 
 TEST(HVUtilitiesFiles, FoldersAndCounts)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,14 @@ TEST_F(UserDefaultsTest, TypedReadersConvertLikeAPropertyListStore)
     EXPECT_EQ(store.integerForKey("array"), 0);
     EXPECT_TRUE(store.dictionaryForKey("array").isEmpty());
     EXPECT_FALSE(store.hasArrayForKey("absent"));
+
+    // Numbers beyond the integer range, as a hand-edited file may hold, read clamped.
+    store.setDoubleForKey(1e20, "huge");
+    store.setDoubleForKey(-1e20, "tiny");
+    store.setStringForKey("9e99", "hugeText");
+    EXPECT_EQ(store.integerForKey("huge"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(store.integerForKey("tiny"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(store.integerForKey("hugeText"), std::numeric_limits<qint64>::max());
 }
 
 TEST_F(UserDefaultsTest, NullValuesRemoveAndChangesAreSignalled)
