@@ -150,15 +150,16 @@ struct Scanner {
         if (p < text.size() && (text[p] == u'-' || text[p] == u'+'))
             negative = text[p++] == u'-';
         const qsizetype digits = p;
-        std::int64_t v = 0;
-        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+        // The magnitude, saturated at the largest one of the sign (one more when negative).
+        const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+        std::uint64_t v = 0;
         for (; p < text.size() && text[p] >= u'0' && text[p] <= u'9'; ++p) {
-            const int digit = text[p].unicode() - u'0';
-            v = v > (limit - digit) / 10 ? limit : v * 10 + digit; // saturate on overflow
+            const unsigned digit = text[p].unicode() - u'0';
+            v = v > (limit - digit) / 10 ? limit : v * 10 + digit;
         }
         if (p == digits)
             return false;
-        *value = negative ? -v : v;
+        *value = std::int64_t(negative ? 0 - v : v);
         pos = p;
         return true;
     }

@@ -158,7 +158,11 @@ TEST(Geometry, IntegerPointText)
     const struct {
         const char* text;
         CIntegerPoint point;
-    } good[] = {{"12, -4", {12, -4}}, {" 3 ,4xyz", {3, 4}}, {"-1,+2", {-1, 2}}};
+    } good[] = {
+        {"12, -4", {12, -4}}, {" 3 ,4xyz", {3, 4}}, {"-1,+2", {-1, 2}},
+        {"-9223372036854775808,9223372036854775807", {INT64_MIN, INT64_MAX}},
+        {"-99999999999999999999,99999999999999999999", {INT64_MIN, INT64_MAX}}, // saturated
+    };
     for (const auto& c : good)
         EXPECT_EQ(CIntegerPointFromString(c.text), c.point) << c.text;
     for (const char* text : {"12;4", "", "x,1", "1,", "1,y"}) {
