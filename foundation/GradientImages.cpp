@@ -96,6 +96,8 @@ GeneratedImage translated(const GeneratedImage& image, double dx, double dy)
 // Three box blurs of each premultiplied channel, close to a Gaussian of deviation sigma pixels.
 void blur(QImage& image, double sigma)
 {
+    if (!(sigma > 0))
+        return;
     const int w = image.width(), h = image.height();
     const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     std::vector<std::array<float, 4>> px(size_t(w) * size_t(h)), line(size_t(std::max(w, h)));

@@ -65,6 +65,9 @@ TEST(GradientImages, MaskBlendBlurAndCrop)
     EXPECT_GT(at(soft, 21, 10).alpha(), 40);
     EXPECT_LT(at(soft, 21, 10).alpha(), 200);
     EXPECT_GT(at(soft, 10, 10).alpha(), 250);
+    const GeneratedImage sharp = blurredImageWithBlurRadius(square, 0); // no blur at all
+    EXPECT_EQ(at(sharp, 19.5, 10).alpha(), 255);
+    EXPECT_EQ(at(sharp, 20.5, 10).alpha(), 0);
     expectColor(at(blurredImageWithBlurRadius(red, 3), 5, 5), Qt::red);
 
     // A tall rectangle whose width and height round differently at the same scale: every
