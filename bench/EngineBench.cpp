@@ -1,5 +1,5 @@
 // The engine against MuPDF called directly, in one run: opening a 1,000-page document
-// and showing its first page, and rendering pages at 100% and 200%.
+// and showing its first page, sizing every page of it, and rendering pages at 100% and 200%.
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFRenderQueue.h"
@@ -68,6 +68,16 @@ void OpenAndShowFirstPage_Engine(benchmark::State& state)
     for (auto _ : state) {
         PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
         benchmark::DoNotOptimize(doc->page(0)->render(1.0).constBits());
+    }
+}
+
+// What laying out a document asks of it: every page's object and displayed size.
+void OpenAndSizeEveryPage_Engine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        for (int i = 0; i < doc->pageCount(); ++i)
+            benchmark::DoNotOptimize(doc->page(i)->displaySizeForBox(kPDFDisplayBoxCropBox));
     }
 }
 
@@ -169,6 +179,7 @@ BENCHMARK(RenderBatch_Queue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenAndShowFirstPage_MuPDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_View)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSizeEveryPage_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Render_MuPDF)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Render_Engine)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 

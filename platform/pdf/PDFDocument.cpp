@@ -75,6 +75,7 @@ PDFDocument::~PDFDocument()
         if (const PDFPageRef page = weak.lock(); page && page->document_.expired()) // not moved elsewhere
             page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
+    forgetPageObjects();
     pdf_drop_document(fz::ctx(), doc_);
 }
 
@@ -134,10 +135,8 @@ PDFPageRef PDFDocument::page(int index)
 
 PDFPageRef PDFDocument::makePage(int index)
 {
-    pdf_obj* obj = nullptr;
-    if (!fz::attempt([&] { obj = pdf_lookup_page_obj(fz::ctx(), doc_, index); }) || !obj)
-        return nullptr;
-    return PDFPageRef(new PDFPage(shared_from_this(), obj, index));
+    pdf_obj* obj = pageObject(index);
+    return obj ? PDFPageRef(new PDFPage(shared_from_this(), obj, index)) : nullptr;
 }
 
 int PDFDocument::indexForPage(const PDFPage* page) const

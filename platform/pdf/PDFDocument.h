@@ -11,6 +11,7 @@
 #include <vector>
 
 struct pdf_document;
+struct pdf_obj;
 
 // The document information dictionary's keys, as documentAttributes() names them.
 inline constexpr const char* PDFDocumentTitleAttribute = "Title";
@@ -141,6 +142,8 @@ private:
     friend class PDFPage;
     friend class PDFOutline;
     void materializePages();
+    pdf_obj* pageObject(int index);
+    void forgetPageObjects();
     void renumberLoadedPages();
     void resyncPages();
     void detachFromOtherDocument(const PDFPageRef& page);
@@ -155,6 +158,8 @@ private:
     bool ownerUnlocked_ = false;
     std::vector<PDFPageRef> pages_; // by index; null until first asked for
     std::vector<std::weak_ptr<PDFPage>> removedPages_; // they let go of this document with it
+    struct PageTree;
+    std::shared_ptr<PageTree> pageTree_; // the page dictionaries read so far; reset when the tree changes
     struct FindState;
     std::shared_ptr<FindState> find_; // the asynchronous search under way, if any
     struct OutlineState;

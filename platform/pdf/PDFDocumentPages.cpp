@@ -6,6 +6,8 @@
 #include "Fz.h"
 #include "PDFPage.h"
 
+#include <unordered_map>
+
 namespace {
 
 // The page dictionary's entries a copy takes (inherited ones included), as MuPDF's own
@@ -152,16 +154,17 @@ void PDFDocument::resyncPages()
     // Lists the pages as the page tree holds them now, keeping the objects of the pages
     // that are still in it.
     fz_context* c = fz::ctx();
-    std::vector<PDFPageRef> pages;
+    std::unordered_map<int, PDFPageRef> byNumber; // the last page object for each number
+    for (const auto& page : pages_)
+        if (page)
+            byNumber[pdf_to_num(c, page->object())] = page;
+    forgetPageObjects();
     int count = 0;
     fz::attempt([&] { count = pdf_count_pages(c, doc_); });
+    std::vector<PDFPageRef> pages;
     for (int i = 0; i < count; ++i) {
-        pdf_obj* obj = nullptr;
-        fz::attempt([&] { obj = pdf_lookup_page_obj(c, doc_, i); });
-        PDFPageRef found;
-        for (const auto& page : pages_)
-            if (page && pdf_to_num(c, page->object()) == pdf_to_num(c, obj))
-                found = page;
+        const auto it = byNumber.find(pdf_to_num(c, pageObject(i)));
+        PDFPageRef found = it != byNumber.end() ? it->second : nullptr;
         if (!found && (found = makePage(i)))
             found->originalIndex_ = -1;
         pages.push_back(found);
@@ -207,14 +210,18 @@ void PDFDocument::insertPageAtIndex(const PDFPageRef& page, int index)
     index = qBound(0, index, pageCount());
 
     if (ours) {
-        if (!fz::attempt([&] { pdf_insert_page(c, doc_, index, page->object()); }))
+        const bool inserted = fz::attempt([&] { pdf_insert_page(c, doc_, index, page->object()); });
+        forgetPageObjects();
+        if (!inserted)
             return;
     } else {
         pdf_obj* copy = nullptr;
-        if (!fz::attempt([&] {
-                copy = copyPage(c, doc_, page->object());
-                pdf_insert_page(c, doc_, index, copy);
-            })) {
+        const bool inserted = fz::attempt([&] {
+            copy = copyPage(c, doc_, page->object());
+            pdf_insert_page(c, doc_, index, copy);
+        });
+        forgetPageObjects();
+        if (!inserted) {
             pdf_drop_obj(c, copy);
             return;
         }
@@ -238,10 +245,12 @@ PDFPageRef PDFDocument::insertBlankPageAtIndex(const QSizeF& size, int index)
     fz_context* c = fz::ctx();
     const fz_rect box = fz_make_rect(0, 0, float(size.width()), float(size.height()));
     pdf_obj* obj = nullptr;
-    if (!fz::attempt([&] {
-            obj = pdf_add_page(c, doc_, box, 0, nullptr, nullptr);
-            pdf_insert_page(c, doc_, index, obj);
-        })) {
+    const bool inserted = fz::attempt([&] {
+        obj = pdf_add_page(c, doc_, box, 0, nullptr, nullptr);
+        pdf_insert_page(c, doc_, index, obj);
+    });
+    forgetPageObjects();
+    if (!inserted) {
         pdf_drop_obj(c, obj);
         return nullptr;
     }
@@ -262,7 +271,9 @@ void PDFDocument::removePageAtIndex(int index)
     if (index < 0 || index >= pageCount())
         return;
     materializePages();
-    if (!fz::attempt([&] { pdf_delete_page(fz::ctx(), doc_, index); }))
+    const bool removed = fz::attempt([&] { pdf_delete_page(fz::ctx(), doc_, index); });
+    forgetPageObjects();
+    if (!removed)
         return;
     // The object keeps its dictionary and this document, so it can be inserted again.
     removedPages_.push_back(pages_[size_t(index)]);
@@ -288,6 +299,7 @@ void PDFDocument::exchangePageAtIndexWithPageAtIndex(int a, int b)
         pdf_insert_page(c, doc_, a, second);
         pdf_insert_page(c, doc_, b, first);
     });
+    forgetPageObjects();
     if (ok)
         std::swap(pages_[size_t(a)], pages_[size_t(b)]);
     else

@@ -179,9 +179,8 @@ void PDFDocument::prepareForWrite()
     fz_context* c = fz::ctx();
     for (int i = 0; i < pageCount(); ++i) {
         emit didBeginPageWrite(i);
-        pdf_document* doc = doc_;
+        pdf_obj* page = pageObject(i);
         fz::attempt([&] {
-            pdf_obj* page = pdf_lookup_page_obj(c, doc, i);
             pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Contents)));
             pdf_resolve_indirect(c, pdf_dict_get_inheritable(c, page, PDF_NAME(Resources)));
             pdf_resolve_indirect(c, pdf_dict_get(c, page, PDF_NAME(Annots)));

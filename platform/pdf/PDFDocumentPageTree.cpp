@@ -1,0 +1,120 @@
+// The page dictionaries in index order, read from the page tree in one walk that goes on
+// only as far as the pages asked for. MuPDF's lookup by index walks the tree from its
+// root each time: asking it for every page of a long document costs time in the square
+// of the page count.
+
+#include "PDFDocument.h"
+
+#include "Fz.h"
+
+#include <algorithm>
+
+// The walk gives the page objects pdf_lookup_page_obj gives for the indexes 0..count-1,
+// null where it fails, and follows the lookup's rules for damaged trees too: a kid typed
+// /Pages stands for as many pages as its /Count says (a subtree holding more is cut, one
+// holding fewer leaves failures), any other kid is one page, a node reached again below
+// itself holds none. Where a MuPDF error or a negative count leaves the lookup's result
+// unsure, the rest is asked of the lookup page by page.
+struct PDFDocument::PageTree {
+    struct Node {
+        pdf_obj* obj; // kept
+        int kid;      // the next kid to read
+        size_t end;   // objects.size() once this node's pages are listed
+    };
+    std::vector<pdf_obj*> objects; // kept, by index
+    std::vector<Node> path;        // from the root to the node being read
+    size_t count = 0;
+    bool byLookup = false;
+
+    ~PageTree()
+    {
+        for (pdf_obj* obj : objects)
+            pdf_drop_obj(fz::ctx(), obj);
+        for (const Node& node : path)
+            pdf_drop_obj(fz::ctx(), node.obj);
+    }
+
+    void enter(fz_context* c, pdf_obj* obj, size_t end)
+    {
+        const int num = pdf_to_num(c, obj); // 0 for a direct object, which cannot loop
+        if (num && std::any_of(path.begin(), path.end(), [&](const Node& n) { return pdf_to_num(c, n.obj) == num; }))
+            objects.resize(end, nullptr);
+        else
+            path.push_back({pdf_keep_obj(c, obj), 0, end});
+    }
+
+    void leave(fz_context* c)
+    {
+        objects.resize(path.back().end, nullptr); // the kids may run short of the count
+        pdf_drop_obj(c, path.back().obj);
+        path.pop_back();
+    }
+
+    // Reads the next kid of the node being read; false when the walk cannot go on.
+    bool step(fz_context* c)
+    {
+        Node& node = path.back();
+        pdf_obj* kid = nullptr;
+        bool pages = false;
+        int kidCount = 0;
+        if (objects.size() < node.end && !fz::attempt([&] {
+                kid = pdf_array_get(c, pdf_dict_get(c, node.obj, PDF_NAME(Kids)), node.kid);
+                pages = kid && pdf_name_eq(c, pdf_dict_get(c, kid, PDF_NAME(Type)), PDF_NAME(Pages));
+                if (pages)
+                    kidCount = pdf_dict_get_int(c, kid, PDF_NAME(Count));
+            }))
+            return false;
+        if (!kid) {
+            leave(c);
+            return true;
+        }
+        ++node.kid;
+        if (!pages)
+            objects.push_back(pdf_keep_obj(c, kid));
+        else if (kidCount < 0)
+            return false; // the lookup would count the following pages from further on
+        else if (kidCount > 0)
+            enter(c, kid, std::min(node.end, objects.size() + size_t(kidCount)));
+        return true;
+    }
+
+    void readTo(fz_context* c, pdf_document* doc, size_t index)
+    {
+        while (!byLookup && objects.size() <= index && !path.empty())
+            byLookup = !step(c);
+        while (byLookup && objects.size() <= index && objects.size() < count) {
+            pdf_obj* obj = nullptr;
+            const int i = int(objects.size());
+            fz::attempt([&] { obj = pdf_keep_obj(c, pdf_lookup_page_obj(c, doc, i)); });
+            objects.push_back(obj);
+        }
+    }
+};
+
+pdf_obj* PDFDocument::pageObject(int index)
+{
+    fz_context* c = fz::ctx();
+    if (!pageTree_) {
+        pageTree_ = std::make_shared<PageTree>();
+        int count = 0;
+        pdf_obj* root = nullptr;
+        fz::attempt([&] {
+            count = pdf_count_pages(c, doc_);
+            root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages");
+        });
+        pageTree_->count = size_t(std::max(count, 0));
+        if (root)
+            pageTree_->enter(c, root, pageTree_->count);
+        else
+            pageTree_->byLookup = true;
+    }
+    if (index < 0 || size_t(index) >= pageTree_->count)
+        return nullptr;
+    pageTree_->readTo(c, doc_, size_t(index));
+    return pageTree_->objects[size_t(index)];
+}
+
+void PDFDocument::forgetPageObjects()
+{
+    pageTree_.reset();
+}
