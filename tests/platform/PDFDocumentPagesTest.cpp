@@ -228,3 +228,51 @@ TEST(PDFDocumentPages, PageDataIsAOnePageDocumentOfThePageAsItIsNow)
     EXPECT_EQ(single->page(0)->annotations().size(), 1u);
     EXPECT_EQ(doc->page(1), page); // the page stays where it is
 }
+
+// The page objects are the ones MuPDF's own lookup finds index by index, in trees that
+// nest and in damaged ones, before and after edits.
+TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
+{
+    const struct {
+        const char* name;
+        QStringList tree;
+        int editedCount; // the page count after the edits below, 0 for no edits
+    } cases[] = {
+        {"nested",
+         {"<< /Type /Pages /Count 8 /Kids [%N1 %P3 %N2] >>", "<< /Type /Pages /Count 3 /Kids [%P0 %P1 %P2] >>",
+          "<< /Type /Pages /Count 4 /Kids [%N3 %P6 %P7] >>", "<< /Type /Pages /Count 2 /Kids [%P4 %P5] >>"},
+         8},
+        {"a count too small cuts its subtree, the root's ends the list",
+         {"<< /Type /Pages /Count 6 /Kids [%N1 %P5 %P6 %P7] >>", "<< /Type /Pages /Count 2 /Kids [%P0 %P1 %P2] >>"}, 0},
+        {"a count too large leaves gaps",
+         {"<< /Type /Pages /Count 8 /Kids [%N1 %P4 %P5 %P6] >>", "<< /Type /Pages /Count 4 /Kids [%P0 %P1] >>"}, 0},
+        {"a zero count hides its subtree",
+         {"<< /Type /Pages /Count 3 /Kids [%N1 %P2 %P3 %P4] >>", "<< /Type /Pages /Count 0 /Kids [%P0 %P1] >>"}, 0},
+        {"a loop holds no pages",
+         {"<< /Type /Pages /Count 4 /Kids [%P0 %N1 %P3] >>", "<< /Type /Pages /Count 2 /Kids [%N0 %P1] >>"}, 0},
+        {"a negative count shifts the pages after it",
+         {"<< /Type /Pages /Count 3 /Kids [%N1 %P0 %P1 %P2] >>", "<< /Type /Pages /Count -1 /Kids [%P3] >>"}, 0},
+        {"a kid of no type is a page", {"<< /Type /Pages /Count 2 /Kids [%P0 << /MediaBox [0 0 100 100] >>] >>"}, 0},
+    };
+    const auto expectLookups = [](PDFDocument& doc, const char* name) {
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            pdf_obj* expected = nullptr;
+            fz::attempt([&] { expected = pdf_lookup_page_obj(fz::ctx(), doc.pdf(), i); });
+            const PDFPageRef page = doc.page(i);
+            EXPECT_EQ(page ? page->object() : nullptr, expected) << name << ", page " << i;
+        }
+    };
+    for (const auto& c : cases) {
+        PDFDocumentRef doc = PDFDocument::openData(fixtures::withPageTree(fixtures::pdfWithPageCount(8), c.tree));
+        ASSERT_TRUE(doc) << c.name;
+        expectLookups(*doc, c.name);
+        if (!c.editedCount)
+            continue;
+        doc->removePageAtIndex(2);
+        doc->insertBlankPageAtIndex({200, 200}, 5);
+        doc->exchangePageAtIndexWithPageAtIndex(0, 6);
+        doc->insertPageAtIndex(doc->page(1), 7);
+        ASSERT_EQ(doc->pageCount(), c.editedCount) << c.name;
+        expectLookups(*doc, c.name);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace fixtures {
@@ -151,6 +152,72 @@ QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteA
         pdf_lexbuf_fin(c, &lexbuf);
         fz_drop_stream(c, source);
         pdf_dict_puts_drop(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), key, value);
+    });
+}
+
+QByteArray withPageTree(const QByteArray& pdf, const QStringList& nodes)
+{
+    // The numbers the pages have and the nodes will get.
+    fz_context* c = fz::ctx();
+    fz_buffer* in = nullptr;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    int count = 0;
+    int first = 0;
+    fz::run([&] {
+        in = fz::newBuffer(c, pdf);
+        stream = fz_open_buffer(c, in);
+        doc = pdf_open_document_with_stream(c, stream);
+        count = pdf_count_pages(c, doc);
+        first = pdf_xref_len(c, doc);
+    });
+    std::vector<int> pages(static_cast<size_t>(count));
+    int* numbers = pages.data();
+    fz::run([&] {
+        for (int i = 0; i < count; ++i)
+            numbers[i] = pdf_to_num(c, pdf_lookup_page_obj(c, doc, i));
+    });
+    pdf_drop_document(c, doc);
+    fz_drop_stream(c, stream);
+    fz_drop_buffer(c, in);
+
+    std::vector<QByteArray> texts;
+    static const QRegularExpression reference(QStringLiteral("%([PN])(\\d+)"));
+    for (QString node : nodes) {
+        for (auto m = reference.match(node); m.hasMatch(); m = reference.match(node, m.capturedStart())) {
+            const int n = m.captured(2).toInt();
+            node.replace(m.capturedStart(), m.capturedLength(),
+                         QStringLiteral("%1 0 R").arg(m.captured(1) == "P" ? pages.at(size_t(n)) : first + n));
+        }
+        texts.push_back(node.toLatin1());
+    }
+    const QByteArray* text = texts.data();
+    const int n = int(texts.size());
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        for (int k = 0; k < n; ++k)
+            if (pdf_create_object(c, doc) != first + k)
+                fz_throw(c, FZ_ERROR_GENERIC, "unexpected object number");
+        for (int k = 0; k < n; ++k) {
+            fz_stream* source = fz_open_memory(c, reinterpret_cast<const unsigned char*>(text[k].constData()),
+                                               size_t(text[k].size()));
+            pdf_lexbuf lexbuf;
+            pdf_lexbuf_init(c, &lexbuf, PDF_LEXBUF_SMALL);
+            pdf_obj* value = pdf_parse_stm_obj(c, doc, source, &lexbuf);
+            pdf_lexbuf_fin(c, &lexbuf);
+            fz_drop_stream(c, source);
+            pdf_update_object(c, doc, first + k, value);
+            pdf_drop_obj(c, value);
+        }
+        for (int k = 0; k < n; ++k) {
+            pdf_obj* node = pdf_new_indirect(c, doc, first + k, 0);
+            pdf_obj* kids = pdf_dict_get(c, node, PDF_NAME(Kids));
+            for (int i = 0; i < pdf_array_len(c, kids); ++i)
+                if (pdf_is_dict(c, pdf_array_get(c, kids, i)))
+                    pdf_dict_put(c, pdf_array_get(c, kids, i), PDF_NAME(Parent), node);
+            pdf_drop_obj(c, node);
+        }
+        pdf_dict_put_drop(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(Pages),
+                          pdf_new_indirect(c, doc, first, 0));
     });
 }
 

@@ -33,6 +33,11 @@ QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, 
 // `pdf` with the catalog entry `key` set to `object`, written in PDF syntax.
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object);
 
+// `pdf` with its page tree replaced by `nodes`, each a new object in PDF syntax, the first
+// the tree's root. In them "%Pn" stands for a reference to page index n of `pdf` and "%Nk"
+// for one to node k; every kid gets its node as /Parent.
+QByteArray withPageTree(const QByteArray& pdf, const QStringList& nodes);
+
 // `pdf` with a link on page index `from`, covering `rect` (user space), to page index `to`.
 QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to);
 
