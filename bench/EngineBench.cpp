@@ -1,5 +1,6 @@
 // The engine against MuPDF called directly, in one run: opening a 1,000-page document
-// and showing its first page, sizing every page of it, and rendering pages at 100% and 200%.
+// and showing its first page, sizing every page of it, editing its page list, and rendering
+// pages at 100% and 200%.
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFRenderQueue.h"
@@ -79,6 +80,16 @@ void OpenAndSizeEveryPage_Engine(benchmark::State& state)
         for (int i = 0; i < doc->pageCount(); ++i)
             benchmark::DoNotOptimize(doc->page(i)->displaySizeForBox(kPDFDisplayBoxCropBox));
     }
+}
+
+// An edit of the page list once every page has been loaded, as after a search of the text.
+void ExchangePagesWithEveryPageLoaded_Engine(benchmark::State& state)
+{
+    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+    for (int i = 0; i < doc->pageCount(); ++i)
+        benchmark::DoNotOptimize(doc->page(i)->numberOfCharacters());
+    for (auto _ : state)
+        doc->exchangePageAtIndexWithPageAtIndex(0, kPages - 1);
 }
 
 // The whole way to the screen: the view lays out every page, a worker opens its copy of
@@ -180,6 +191,7 @@ BENCHMARK(OpenAndShowFirstPage_MuPDF)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndShowFirstPage_View)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenAndSizeEveryPage_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExchangePagesWithEveryPageLoaded_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Render_MuPDF)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Render_Engine)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 

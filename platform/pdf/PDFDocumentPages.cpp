@@ -140,11 +140,25 @@ void PDFDocument::renumberLoadedPages()
 {
     // MuPDF finds a loaded page by its number and does not renumber loaded pages when the
     // page tree changes; without this a page loaded as number 2 would be handed out for
-    // whatever page is number 2 now. Pages no longer in the tree get -1.
+    // whatever page is number 2 now. Pages no longer in the tree get -1. The numbers come
+    // from the page list read in one walk, by object number: MuPDF's lookup of a page's
+    // number walks the tree, and after a search of the text every page is loaded.
+    if (!doc_->super.open)
+        return;
     fz_context* c = fz::ctx();
+    int count = 0;
+    fz::attempt([&] { count = pdf_count_pages(c, doc_); });
+    std::unordered_map<int, int> indexes;
+    for (int i = count - 1; i >= 0; --i) // a page listed twice takes its first index
+        if (pdf_obj* obj = pageObject(i))
+            indexes[pdf_to_num(c, obj)] = i;
     for (fz_page* p = doc_->super.open; p; p = p->next) {
+        pdf_obj* obj = reinterpret_cast<pdf_page*>(p)->obj;
         int number = -1;
-        fz::attempt([&] { number = pdf_lookup_page_number(c, doc_, reinterpret_cast<pdf_page*>(p)->obj); });
+        if (pdf_to_num(c, obj) == 0) // a direct object has no number to find it by
+            fz::attempt([&] { number = pdf_lookup_page_number(c, doc_, obj); });
+        else if (const auto it = indexes.find(pdf_to_num(c, obj)); it != indexes.end())
+            number = it->second;
         p->number = number;
     }
 }

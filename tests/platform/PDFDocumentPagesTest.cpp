@@ -254,12 +254,16 @@ TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
          {"<< /Type /Pages /Count 3 /Kids [%N1 %P0 %P1 %P2] >>", "<< /Type /Pages /Count -1 /Kids [%P3] >>"}, 0},
         {"a kid of no type is a page", {"<< /Type /Pages /Count 2 /Kids [%P0 << /MediaBox [0 0 100 100] >>] >>"}, 0},
     };
+    // Loaded pages are numbered by their index too: MuPDF hands a loaded page out by it.
     const auto expectLookups = [](PDFDocument& doc, const char* name) {
         for (int i = 0; i < doc.pageCount(); ++i) {
             pdf_obj* expected = nullptr;
             fz::attempt([&] { expected = pdf_lookup_page_obj(fz::ctx(), doc.pdf(), i); });
             const PDFPageRef page = doc.page(i);
             EXPECT_EQ(page ? page->object() : nullptr, expected) << name << ", page " << i;
+            if (pdf_page* loaded = page ? page->pdf() : nullptr) {
+                EXPECT_EQ(loaded->super.number, i) << name << ", page " << i;
+            }
         }
     };
     for (const auto& c : cases) {
