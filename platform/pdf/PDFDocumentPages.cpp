@@ -303,6 +303,8 @@ void PDFDocument::exchangePageAtIndexWithPageAtIndex(int a, int b)
     if (a > b)
         std::swap(a, b);
     materializePages();
+    if (!pages_[size_t(a)] || !pages_[size_t(b)]) // a page the tree does not give
+        return;
     fz_context* c = fz::ctx();
     pdf_obj* first = pages_[size_t(a)]->object();
     pdf_obj* second = pages_[size_t(b)]->object();

@@ -280,3 +280,17 @@ TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
         expectLookups(*doc, c.name);
     }
 }
+
+TEST(PDFDocumentPages, ExchangeWithAPageThatCannotBeReadChangesNothing)
+{
+    // Page index 2 is missing: the subtree holding the first pages counts more than it has.
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::withPageTree(
+        fixtures::pdfWithPageCount(4), {"<< /Type /Pages /Count 4 /Kids [%N1 %P3] >>", "<< /Type /Pages /Count 3 /Kids [%P0 %P1] >>"}));
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->page(2));
+    const PDFPageRef first = doc->page(0);
+    QSignalSpy changed(doc.get(), &PDFDocument::pagesChanged);
+    doc->exchangePageAtIndexWithPageAtIndex(0, 2);
+    EXPECT_EQ(doc->page(0), first);
+    EXPECT_EQ(changed.count(), 0);
+}
