@@ -284,9 +284,7 @@ void PDFView::scrollToPageTop(int index)
 
 void PDFView::goToPage(const PDFPageRef& page)
 {
-    if (!document_ || !page)
-        return;
-    const int index = document_->indexForPage(page.get());
+    const int index = indexOfPage(page);
     if (index < 0)
         return;
     goneTo_ = index;
@@ -304,9 +302,7 @@ void PDFView::goToPage(const PDFPageRef& page)
 
 void PDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
 {
-    if (!document_ || !page)
-        return;
-    const int index = document_->indexForPage(page.get());
+    const int index = indexOfPage(page);
     if (index < 0)
         return;
     if (!displayedPageIndexRange().contains(index))
@@ -321,7 +317,8 @@ void PDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
 void PDFView::goToDestination(const PDFDestination& destination)
 {
     PDFPageRef page = destination.page();
-    if (!document_ || !page || document_->indexForPage(page.get()) < 0)
+    const int index = indexOfPage(page);
+    if (index < 0)
         return;
     const double zoom = destination.zoom();
     if (zoom != kPDFDestinationUnspecifiedValue && zoom > 0)
@@ -332,7 +329,6 @@ void PDFView::goToDestination(const PDFDestination& destination)
     const bool hasY = point.y() != kPDFDestinationUnspecifiedValue;
     if (!hasX && !hasY)
         return;
-    const int index = document_->indexForPage(page.get());
     const QRectF box = page->boundsForBox(displayBox_);
     const QPointF target = convertPointToDocumentView(
         convertPointFromPage({hasX ? point.x() : box.left(), hasY ? point.y() : maxY(box)}, page));
@@ -398,6 +394,11 @@ QPointF PDFView::documentOrigin() const
     return {x, y};
 }
 
+int PDFView::indexOfPage(const PDFPageRef& page) const
+{
+    return document_ && page ? document_->indexForPage(page.get()) : -1;
+}
+
 QTransform PDFView::pageToView(int index) const
 {
     const QRectF r = layout_->rectForPage(index);
@@ -412,26 +413,22 @@ QTransform PDFView::pageToView(int index) const
 
 QPointF PDFView::convertPointToPage(const QPointF& point, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).inverted().map(point);
+    return pageToView(indexOfPage(page)).inverted().map(point);
 }
 
 QPointF PDFView::convertPointFromPage(const QPointF& point, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).map(point);
+    return pageToView(indexOfPage(page)).map(point);
 }
 
 QRectF PDFView::convertRectToPage(const QRectF& rect, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).inverted().mapRect(rect.normalized());
+    return pageToView(indexOfPage(page)).inverted().mapRect(rect.normalized());
 }
 
 QRectF PDFView::convertRectFromPage(const QRectF& rect, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).mapRect(rect.normalized());
+    return pageToView(indexOfPage(page)).mapRect(rect.normalized());
 }
 
 PDFPageRef PDFView::pageForPointNearest(const QPointF& point, bool nearest) const
@@ -468,8 +465,7 @@ void PDFView::scrollDocumentRectToVisible(const QRectF& rect)
 
 QRectF PDFView::frameForPage(const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    const QRectF r = layout_->rectForPage(index);
+    const QRectF r = layout_->rectForPage(indexOfPage(page));
     return r.isEmpty() ? QRectF() : r.translated(documentOrigin());
 }
 
@@ -516,7 +512,7 @@ void PDFView::requiresDisplay()
 
 void PDFView::setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& page)
 {
-    if (!document_ || !page || !displayedPageIndexRange().contains(document_->indexForPage(page.get())))
+    if (!displayedPageIndexRange().contains(indexOfPage(page)))
         return;
     const QRect r = convertRectFromPage(rect.adjusted(-1, -1, 1, 1), page).toAlignedRect() & viewport()->rect();
     if (!r.isEmpty())
