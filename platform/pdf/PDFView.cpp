@@ -89,9 +89,7 @@ void PDFView::layoutDocumentView()
     currentPage_ = count == 0 ? -1 : std::clamp(currentPage_, 0, count - 1);
     if (goneTo_ >= count)
         goneTo_ = -1;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
     if (previous != currentPage_)
         emit pageChanged();
 }
@@ -104,9 +102,7 @@ void PDFView::setDisplayMode(int mode)
     if (mode == displayMode_)
         return;
     displayMode_ = mode;
-    relayout(false);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(false);
     if (currentPage_ >= 0)
         scrollToPageTop(currentPage_);
     emit displayModeChanged();
@@ -117,9 +113,7 @@ void PDFView::setDisplaysPageBreaks(bool breaks)
     if (breaks == displaysPageBreaks_)
         return;
     displaysPageBreaks_ = breaks;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
 }
 
 void PDFView::setDisplaysAsBook(bool book)
@@ -127,9 +121,7 @@ void PDFView::setDisplaysAsBook(bool book)
     if (book == displaysAsBook_)
         return;
     displaysAsBook_ = book;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
 }
 
 void PDFView::setDisplayBox(PDFDisplayBox box)
@@ -183,6 +175,13 @@ void PDFView::relayout(bool keepAnchor)
     }
     settingPage_ = wasSetting;
     viewport()->update();
+}
+
+void PDFView::relayoutAndFit(bool keepAnchor)
+{
+    relayout(keepAnchor);
+    if (autoScales_)
+        applyScale(fittingScale());
 }
 
 void PDFView::updateScrollBars()
@@ -291,9 +290,7 @@ void PDFView::goToPage(const PDFPageRef& page)
     if (displayMode_ % 2 == 0 && !displayedPageIndexRange().contains(index)) {
         const int previous = currentPage_;
         currentPage_ = index;
-        relayout(false);
-        if (autoScales_)
-            applyScale(fittingScale());
+        relayoutAndFit(false);
         currentPage_ = previous;
     }
     scrollToPageTop(index);

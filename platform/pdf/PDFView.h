@@ -203,6 +203,7 @@ protected:
 private:
     void connectDocument();
     void relayout(bool keepAnchor);
+    void relayoutAndFit(bool keepAnchor); // and refits the scale when auto-scaling
     void updateScrollBars();
     double fittingScale() const;
     void applyScale(double scale);
