@@ -27,6 +27,9 @@ void removeKey(pdf_obj* dict, const char* key);
 // Flat number arrays read as point lists (x y x y ...); absent gives an empty list.
 QVector<QPointF> pointsForKey(pdf_obj* dict, const char* key);
 void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points);
+// The numbers of an array, none when it is no array. Read one by one, so that the
+// vector stays outside MuPDF's error handling.
+QVector<double> numbers(pdf_obj* array);
 
 // A new dictionary (or array) bound to the same document as `owner` (none while the
 // owner is detached from every document). The caller drops it.

@@ -122,6 +122,21 @@ void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points)
     });
 }
 
+QVector<double> numbers(pdf_obj* array)
+{
+    fz_context* c = fz::ctx();
+    int n = 0;
+    fz::attempt([&] { n = pdf_array_len(c, array); });
+    QVector<double> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        double value = 0;
+        fz::attempt([&] { value = pdf_array_get_real(c, array, i); });
+        values.append(value);
+    }
+    return values;
+}
+
 pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity)
 {
     return pdf_new_dict(c, pdf_get_bound_document(c, owner), capacity);
