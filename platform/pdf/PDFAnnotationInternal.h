@@ -14,6 +14,8 @@ namespace annot {
 
 // A colour array: none (invalid) when absent, transparent when empty, gray, RGB or CMYK.
 QColor colorForKey(pdf_obj* dict, const char* key);
+// Gray, RGB or CMYK components in 0..1 by their count (1, 3, 4); invalid for any other.
+QColor colorFromComponents(const float* components, int count);
 // Writes an opaque RGB array; an invalid colour removes the key, a fully transparent one
 // writes the empty array (the format's "no colour").
 void putColor(pdf_obj* dict, const char* key, const QColor& color);

@@ -15,9 +15,13 @@ QColor colorForKey(pdf_obj* dict, const char* key)
                 v[i] = pdf_array_get_real(c, array, i);
         }
     });
+    return n == 0 ? QColor(Qt::transparent) : colorFromComponents(v, n);
+}
+
+QColor colorFromComponents(const float* v, int n)
+{
     auto unit = [](float x) { return qBound(0.0, double(x), 1.0); };
     switch (n) {
-    case 0: return QColor(Qt::transparent);
     case 1: return QColor::fromRgbF(unit(v[0]), unit(v[0]), unit(v[0]));
     case 3: return QColor::fromRgbF(unit(v[0]), unit(v[1]), unit(v[2]));
     case 4: return QColor::fromCmykF(unit(v[0]), unit(v[1]), unit(v[2]), unit(v[3])).toRgb();
