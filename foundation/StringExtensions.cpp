@@ -237,8 +237,7 @@ QString StringExtensions::pointString(const QString& text)
 
 QString StringExtensions::originString(const QString& text)
 {
-    const auto v = numbers(text);
-    return pairText(v[0], v[1]);
+    return pointString(text);
 }
 
 QString StringExtensions::sizeString(const QString& text)
