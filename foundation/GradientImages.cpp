@@ -255,24 +255,34 @@ GeneratedImage imageInRectWithVerticalGradientFromColorToColorBlendedAtRightOfHo
         imageInRectWithHorizontalGradientFromColorToColor(r, horizontalFrom, horizontalTo), mask);
 }
 
+namespace {
+
+using RectGradient = GeneratedImage (*)(const QRectF&, const QColor&, const QColor&);
+
+// `color` over the `background` gradient through a mask that runs along `maskGradient`, white
+// at its end when `atEnd`, else at its start.
+GeneratedImage colorBlendedOverGradient(const QRectF& r, const QColor& color, bool atEnd, RectGradient maskGradient,
+    RectGradient background, const QColor& fromColor, const QColor& toColor)
+{
+    const double g = atEnd ? 1 : 0;
+    const GeneratedImage mask = maskGradient(r, CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
+    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color), background(r, fromColor, toColor), mask);
+}
+
+} // namespace
+
 GeneratedImage imageInRectWithColorBlendedAtRightOfVerticalGradientFromColorToColor(const QRectF& r,
     const QColor& color, bool atRight, const QColor& fromColor, const QColor& toColor)
 {
-    const double g = atRight ? 1 : 0;
-    const GeneratedImage mask = imageInRectWithHorizontalGradientFromColorToColor(r,
-        CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
-    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color),
-        imageInRectWithVerticalGradientFromColorToColor(r, fromColor, toColor), mask);
+    return colorBlendedOverGradient(r, color, atRight, imageInRectWithHorizontalGradientFromColorToColor,
+        imageInRectWithVerticalGradientFromColorToColor, fromColor, toColor);
 }
 
 GeneratedImage imageInRectWithColorBlendedAtTopOfHorizontalGradientFromColorToColor(const QRectF& r,
     const QColor& color, bool atTop, const QColor& fromColor, const QColor& toColor)
 {
-    const double g = atTop ? 1 : 0;
-    const GeneratedImage mask = imageInRectWithVerticalGradientFromColorToColor(r,
-        CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
-    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color),
-        imageInRectWithHorizontalGradientFromColorToColor(r, fromColor, toColor), mask);
+    return colorBlendedOverGradient(r, color, atTop, imageInRectWithVerticalGradientFromColorToColor,
+        imageInRectWithHorizontalGradientFromColorToColor, fromColor, toColor);
 }
 
 } // namespace CIImageExtensions
