@@ -41,9 +41,11 @@ BezierPath BezierPathWithArrowFromPointToPointHeadWidthHeadLengthClosed(QPointF 
     const double length = segmentLength(start, end);
     if (length == 0)
         return path;
-    path.moveToPoint({length - h, w / 2});
-    path.lineToPoint({length, 0});
-    path.lineToPoint({length - h, -w / 2});
+    QPointF p[3];
+    GetAxisAlignedArrowPointsForLengthHeadWidthHeadLengthClosed(p, length, w, h, false);
+    path.moveToPoint(p[0]);
+    path.lineToPoint(p[1]);
+    path.lineToPoint(p[2]);
     if (closed)
         path.closePath();
     path.transformUsingAffineTransform(GetTransformWithStartAndEndLength(start, end, length));

@@ -46,8 +46,9 @@ QImage themeIcon(const QString& name, int side)
 {
     QString best;
     int bestSize = 0;
+    const QStringList bases = iconBaseFolders();
     for (const QString& theme : iconThemes()) {
-        for (const QString& base : iconBaseFolders()) {
+        for (const QString& base : bases) {
             const QDir themeDir(base + u'/' + theme);
             if (!themeDir.exists())
                 continue;
@@ -109,10 +110,9 @@ QImage genericDocumentIcon(int side)
     return image;
 }
 
-QImage fileIcon(const QString& path, QSize size)
+QImage fileIcon(const QMimeType& type, QSize size)
 {
     const int side = std::max(size.width(), size.height());
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QImage icon;
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
         if (!name.isEmpty() && icon.isNull())
@@ -133,7 +133,8 @@ QImage imageWithPreviewOfFileAtFileURLOfSizeAsIcon(const QUrl& url, QSizeF size,
         return {};
     const QString path = url.toLocalFile();
     const QSize pixels = size.toSize();
-    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (type.inherits(QStringLiteral("application/pdf"))) {
         QImage page = PDFThumbnail::firstPageOfFile(path, pixels);
         if (!page.isNull()) {
             if (asIcon) {
@@ -145,7 +146,7 @@ QImage imageWithPreviewOfFileAtFileURLOfSizeAsIcon(const QUrl& url, QSizeF size,
             return page;
         }
     }
-    return fileIcon(path, pixels);
+    return fileIcon(type, pixels);
 }
 
 QImage imageWithPreviewOfFileAtPathOfSizeAsIcon(const QString& path, QSizeF size, bool asIcon)

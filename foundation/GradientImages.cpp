@@ -1,8 +1,9 @@
 #include "GradientImages.h"
 
+#include "BoxBlur.h"
+
 #include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -99,39 +100,22 @@ void blur(QImage& image, double sigma)
     if (!(sigma > 0))
         return;
     const int w = image.width(), h = image.height();
-    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    std::vector<std::array<float, 4>> px(size_t(w) * size_t(h)), line(size_t(std::max(w, h)));
+    std::vector<float> px(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            px[size_t(y) * size_t(w) + size_t(x)] = {float(qRed(row[x])), float(qGreen(row[x])), float(qBlue(row[x])), float(qAlpha(row[x]))};
-    }
-    auto pass = [&](int count, int length, auto index) {
-        for (int i = 0; i < count; ++i) {
-            for (int j = 0; j < length; ++j)
-                line[size_t(j)] = px[index(i, j)];
-            std::array<float, 4> sum{};
-            for (int j = 0; j <= radius && j < length; ++j) {
-                for (int k = 0; k < 4; ++k)
-                    sum[k] += line[size_t(j)][k];
-            }
-            for (int j = 0; j < length; ++j) {
-                for (int k = 0; k < 4; ++k)
-                    px[index(i, j)][k] = sum[k] / float(2 * radius + 1);
-                const int out = j - radius, in = j + radius + 1;
-                for (int k = 0; k < 4; ++k)
-                    sum[k] += (in < length ? line[size_t(in)][k] : 0) - (out >= 0 ? line[size_t(out)][k] : 0);
-            }
+        for (int x = 0; x < w; ++x) {
+            float* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = float(qRed(row[x]));
+            p[1] = float(qGreen(row[x]));
+            p[2] = float(qBlue(row[x]));
+            p[3] = float(qAlpha(row[x]));
         }
-    };
-    for (int n = 0; n < 3; ++n) {
-        pass(h, w, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
-        pass(w, h, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
     }
+    BoxBlur(px, w, h, 4, sigma);
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const auto& p = px[size_t(y) * size_t(w) + size_t(x)];
+            const float* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
             const auto c = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
             const int a = c(p[3]);
             row[x] = qRgba(std::min(c(p[0]), a), std::min(c(p[1]), a), std::min(c(p[2]), a), a);
@@ -255,24 +239,34 @@ GeneratedImage imageInRectWithVerticalGradientFromColorToColorBlendedAtRightOfHo
         imageInRectWithHorizontalGradientFromColorToColor(r, horizontalFrom, horizontalTo), mask);
 }
 
+namespace {
+
+using RectGradient = GeneratedImage (*)(const QRectF&, const QColor&, const QColor&);
+
+// `color` over the `background` gradient through a mask that runs along `maskGradient`, white
+// at its end when `atEnd`, else at its start.
+GeneratedImage colorBlendedOverGradient(const QRectF& r, const QColor& color, bool atEnd, RectGradient maskGradient,
+    RectGradient background, const QColor& fromColor, const QColor& toColor)
+{
+    const double g = atEnd ? 1 : 0;
+    const GeneratedImage mask = maskGradient(r, CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
+    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color), background(r, fromColor, toColor), mask);
+}
+
+} // namespace
+
 GeneratedImage imageInRectWithColorBlendedAtRightOfVerticalGradientFromColorToColor(const QRectF& r,
     const QColor& color, bool atRight, const QColor& fromColor, const QColor& toColor)
 {
-    const double g = atRight ? 1 : 0;
-    const GeneratedImage mask = imageInRectWithHorizontalGradientFromColorToColor(r,
-        CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
-    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color),
-        imageInRectWithVerticalGradientFromColorToColor(r, fromColor, toColor), mask);
+    return colorBlendedOverGradient(r, color, atRight, imageInRectWithHorizontalGradientFromColorToColor,
+        imageInRectWithVerticalGradientFromColorToColor, fromColor, toColor);
 }
 
 GeneratedImage imageInRectWithColorBlendedAtTopOfHorizontalGradientFromColorToColor(const QRectF& r,
     const QColor& color, bool atTop, const QColor& fromColor, const QColor& toColor)
 {
-    const double g = atTop ? 1 : 0;
-    const GeneratedImage mask = imageInRectWithVerticalGradientFromColorToColor(r,
-        CIColorExtensions::colorWithWhite(g), CIColorExtensions::colorWithWhite(1 - g));
-    return blendedImageWithBackgroundUsingMask(imageWithConstantColor(color),
-        imageInRectWithHorizontalGradientFromColorToColor(r, fromColor, toColor), mask);
+    return colorBlendedOverGradient(r, color, atTop, imageInRectWithVerticalGradientFromColorToColor,
+        imageInRectWithHorizontalGradientFromColorToColor, fromColor, toColor);
 }
 
 } // namespace CIImageExtensions

@@ -15,7 +15,7 @@ QString HVCUtilities::tempPDFFile()
 
 QString HVCUtilities::tempFile()
 {
-    return TemporaryFolder::newFilePath(QStringLiteral("Temp-"), QStringLiteral(".png"));
+    return HVUtilities::TempFilePath();
 }
 
 QString HVCUtilities::cacheThumbFile()

@@ -1,5 +1,7 @@
 #include "ImageExtensions.h"
 
+#include "BoxBlur.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
@@ -86,37 +88,6 @@ Shadow shadowWithColorBlurRadiusYOffset(const QColor& color, double blurRadius, 
     return shadowWithColorBlurRadiusOffset(color, blurRadius, QSizeF(0, yOffset));
 }
 
-namespace {
-
-// Three box blurs of the alpha channel, close to a Gaussian of standard deviation sigma.
-void blurAlpha(std::vector<float>& alpha, int w, int h, double sigma)
-{
-    if (sigma <= 0)
-        return;
-    const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    std::vector<float> line(size_t(std::max(w, h)));
-    auto pass = [&](int count, int length, auto index) {
-        for (int i = 0; i < count; ++i) {
-            for (int j = 0; j < length; ++j)
-                line[size_t(j)] = alpha[index(i, j)];
-            float sum = 0;
-            for (int j = -radius; j <= radius; ++j)
-                sum += (j >= 0 && j < length) ? line[size_t(j)] : 0;
-            for (int j = 0; j < length; ++j) {
-                alpha[index(i, j)] = sum / float(2 * radius + 1);
-                const int out = j - radius, in = j + radius + 1;
-                sum += (in < length ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
-            }
-        }
-    };
-    for (int k = 0; k < 3; ++k) {
-        pass(h, w, [w](int y, int x) { return size_t(y) * size_t(w) + size_t(x); });
-        pass(w, h, [w](int x, int y) { return size_t(y) * size_t(w) + size_t(x); });
-    }
-}
-
-} // namespace
-
 void drawWithShadow(QPainter& painter, const Shadow& shadow, const std::function<void(QPainter&)>& drawing)
 {
     QPaintDevice* device = painter.device();
@@ -146,7 +117,7 @@ void drawWithShadow(QPainter& painter, const Shadow& shadow, const std::function
         for (int x = 0; x < w; ++x)
             alpha[size_t(y) * size_t(w) + size_t(x)] = float(qAlpha(row[x])) / 255.f;
     }
-    blurAlpha(alpha, w, h, shadow.blurRadius * unit / 2);
+    BoxBlur(alpha, w, h, 1, shadow.blurRadius * unit / 2);
     QImage shadowImage = emptyBitmap(layer.size(), dpr);
     const QColor c = shadow.color.toRgb();
     for (int y = 0; y < h; ++y) {

@@ -1,5 +1,7 @@
 #include "foundation/PathNames.h"
 
+#include <QDir>
+
 namespace {
 
 // Index of the dot that starts the extension, or -1.
@@ -45,4 +47,11 @@ bool PathNames::hasExtensionIn(const QString& path, std::initializer_list<const 
         if (lower == QLatin1String(candidate))
             return true;
     return false;
+}
+
+QString PathNames::expandingTilde(const QString& path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
 }

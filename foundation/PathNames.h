@@ -16,5 +16,7 @@ QString withoutExtension(const QString& path);
 QString replacingExtension(const QString& path, const QString& extension);
 // Whether the lower-cased extension is one of the given lower-case extensions.
 bool hasExtensionIn(const QString& path, std::initializer_list<const char*> extensions);
+// The path with a leading "~" or "~/" standing for the home folder; other paths as they are.
+QString expandingTilde(const QString& path);
 
 } // namespace PathNames

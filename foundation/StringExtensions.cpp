@@ -1,7 +1,8 @@
 #include "foundation/StringExtensions.h"
 
+#include "foundation/PathNames.h"
+
 #include <QCollator>
-#include <QDir>
 #include <QRegularExpression>
 
 #include <array>
@@ -237,8 +238,7 @@ QString StringExtensions::pointString(const QString& text)
 
 QString StringExtensions::originString(const QString& text)
 {
-    const auto v = numbers(text);
-    return pairText(v[0], v[1]);
+    return pointString(text);
 }
 
 QString StringExtensions::sizeString(const QString& text)
@@ -264,10 +264,7 @@ QUrl StringExtensions::url(const QString& text)
 {
     if (text.contains(QLatin1String("://")))
         return QUrl(text);
-    QString path = text;
-    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-        path.replace(0, 1, QDir::homePath());
-    return QUrl::fromLocalFile(path);
+    return QUrl::fromLocalFile(PathNames::expandingTilde(text));
 }
 
 QString StringExtensions::xmlString(const QString& text)

@@ -3,7 +3,6 @@
 #include "foundation/FreePath.h"
 #include "foundation/PathNames.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QStandardPaths>
@@ -82,8 +81,7 @@ QUrl URLExtensions::URLFromPasteboardAnyType(const QMimeData* data)
                 return url;
         }
     }
-    if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
-        text.replace(0, 1, QDir::homePath());
+    text = PathNames::expandingTilde(text);
     if (!text.isEmpty() && QFileInfo::exists(text))
         return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     return QUrl();

@@ -142,7 +142,6 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
 
 void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation, HVWhoSelect who)
 {
-    isChanged_ = false;
     if (annotation != activeAnnotation_) {
         if (activeAnnotation_)
             deactivate(activeAnnotation_);

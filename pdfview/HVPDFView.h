@@ -121,7 +121,6 @@ private:
     // Ends the activity of an annotation that stops being active.
     void deactivate(const PDFAnnotationRef& annotation);
 
-    bool isChanged_ = false; // a keyboard nudge of the active annotation awaits its undo
     PDFAnnotationRef activeAnnotation_;
     HVLineItem lineOption_;
     std::vector<HVSearchItemRef> searchItems_;

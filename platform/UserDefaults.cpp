@@ -124,7 +124,6 @@ void UserDefaults::setStorageDirectory(const QString& directory)
     storageDirectoryOverride() = directory;
     UserDefaults& standard = standardUserDefaults();
     standard.writeTimer_->stop();
-    standard.values_.clear();
     standard.registered_.clear();
     standard.dirty_ = false;
     standard.load();

@@ -18,14 +18,6 @@ constexpr StyleName kStyles[] = {
     {kPDFBorderStyleInset, "I"},   {kPDFBorderStyleUnderline, "U"},
 };
 
-QVector<double> numbers(fz_context* c, pdf_obj* array)
-{
-    QVector<double> values;
-    for (int i = 0, n = pdf_array_len(c, array); i < n; ++i)
-        values.append(pdf_array_get_real(c, array, i));
-    return values;
-}
-
 } // namespace
 
 std::optional<PDFBorder> PDFAnnotation::border() const
@@ -53,20 +45,21 @@ std::optional<PDFBorder> PDFAnnotation::border() const
         for (const auto& entry : kStyles)
             if (style == entry.name)
                 border.setStyle(entry.style);
-        QVector<double> dash;
-        fz::attempt([&] { dash = numbers(c, pdf_dict_get(c, bs, PDF_NAME(D))); });
-        border.setDashPattern(dash);
+        pdf_obj* dash = nullptr;
+        fz::attempt([&] { dash = pdf_dict_get(c, bs, PDF_NAME(D)); });
+        border.setDashPattern(annot::numbers(dash));
         return border;
     }
     // [horizontal-radius vertical-radius width [dash]]; a zero width is no border.
     if (!array)
         return std::nullopt;
     double width = 1;
-    QVector<double> dash;
+    pdf_obj* dashArray = nullptr;
     fz::attempt([&] {
         width = pdf_array_get_real(c, array, 2);
-        dash = numbers(c, pdf_array_get(c, array, 3));
+        dashArray = pdf_array_get(c, array, 3);
     });
+    const QVector<double> dash = annot::numbers(dashArray);
     if (width <= 0)
         return std::nullopt;
     border.setLineWidth(width);

@@ -14,6 +14,8 @@ namespace annot {
 
 // A colour array: none (invalid) when absent, transparent when empty, gray, RGB or CMYK.
 QColor colorForKey(pdf_obj* dict, const char* key);
+// Gray, RGB or CMYK components in 0..1 by their count (1, 3, 4); invalid for any other.
+QColor colorFromComponents(const float* components, int count);
 // Writes an opaque RGB array; an invalid colour removes the key, a fully transparent one
 // writes the empty array (the format's "no colour").
 void putColor(pdf_obj* dict, const char* key, const QColor& color);
@@ -27,6 +29,9 @@ void removeKey(pdf_obj* dict, const char* key);
 // Flat number arrays read as point lists (x y x y ...); absent gives an empty list.
 QVector<QPointF> pointsForKey(pdf_obj* dict, const char* key);
 void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points);
+// The numbers of an array, none when it is no array. Read one by one, so that the
+// vector stays outside MuPDF's error handling.
+QVector<double> numbers(pdf_obj* array);
 
 // A new dictionary (or array) bound to the same document as `owner` (none while the
 // owner is detached from every document). The caller drops it.

@@ -83,12 +83,9 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
         count = pdf_array_len(c, strokes);
     });
     for (int i = 0; i < count; ++i) {
-        QVector<double> values;
-        fz::attempt([&] {
-            pdf_obj* stroke = pdf_array_get(c, strokes, i);
-            for (int j = 0, n = pdf_array_len(c, stroke); j < n; ++j)
-                values.append(pdf_array_get_real(c, stroke, j));
-        });
+        pdf_obj* stroke = nullptr;
+        fz::attempt([&] { stroke = pdf_array_get(c, strokes, i); });
+        const QVector<double> values = annot::numbers(stroke);
         QPainterPath path;
         for (qsizetype j = 0; j + 1 < values.size(); j += 2) {
             const QPointF p = QPointF(values[j], values[j + 1]) - origin;

@@ -119,13 +119,7 @@ void PDFAnnotationFreeText::setFont(const QFont& font)
 QColor PDFAnnotationFreeText::fontColor() const
 {
     const DefaultAppearance da = readDefaultAppearance(object());
-    auto unit = [](float x) { return qBound(0.0, double(x), 1.0); };
-    switch (da.components) {
-    case 1: return QColor::fromRgbF(unit(da.color[0]), unit(da.color[0]), unit(da.color[0]));
-    case 3: return QColor::fromRgbF(unit(da.color[0]), unit(da.color[1]), unit(da.color[2]));
-    case 4: return QColor::fromCmykF(unit(da.color[0]), unit(da.color[1]), unit(da.color[2]), unit(da.color[3])).toRgb();
-    default: return {};
-    }
+    return annot::colorFromComponents(da.color, da.components);
 }
 
 void PDFAnnotationFreeText::setFontColor(const QColor& color)

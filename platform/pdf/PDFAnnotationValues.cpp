@@ -15,9 +15,13 @@ QColor colorForKey(pdf_obj* dict, const char* key)
                 v[i] = pdf_array_get_real(c, array, i);
         }
     });
+    return n == 0 ? QColor(Qt::transparent) : colorFromComponents(v, n);
+}
+
+QColor colorFromComponents(const float* v, int n)
+{
     auto unit = [](float x) { return qBound(0.0, double(x), 1.0); };
     switch (n) {
-    case 0: return QColor(Qt::transparent);
     case 1: return QColor::fromRgbF(unit(v[0]), unit(v[0]), unit(v[0]));
     case 3: return QColor::fromRgbF(unit(v[0]), unit(v[1]), unit(v[2]));
     case 4: return QColor::fromCmykF(unit(v[0]), unit(v[1]), unit(v[2]), unit(v[3])).toRgb();
@@ -120,6 +124,21 @@ void putPoints(pdf_obj* dict, const char* key, const QVector<QPointF>& points)
             pdf_array_push_real(c, array, p[i].y());
         }
     });
+}
+
+QVector<double> numbers(pdf_obj* array)
+{
+    fz_context* c = fz::ctx();
+    int n = 0;
+    fz::attempt([&] { n = pdf_array_len(c, array); });
+    QVector<double> values;
+    values.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        double value = 0;
+        fz::attempt([&] { value = pdf_array_get_real(c, array, i); });
+        values.append(value);
+    }
+    return values;
 }
 
 pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity)

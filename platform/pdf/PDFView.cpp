@@ -89,9 +89,7 @@ void PDFView::layoutDocumentView()
     currentPage_ = count == 0 ? -1 : std::clamp(currentPage_, 0, count - 1);
     if (goneTo_ >= count)
         goneTo_ = -1;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
     if (previous != currentPage_)
         emit pageChanged();
 }
@@ -104,9 +102,7 @@ void PDFView::setDisplayMode(int mode)
     if (mode == displayMode_)
         return;
     displayMode_ = mode;
-    relayout(false);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(false);
     if (currentPage_ >= 0)
         scrollToPageTop(currentPage_);
     emit displayModeChanged();
@@ -117,9 +113,7 @@ void PDFView::setDisplaysPageBreaks(bool breaks)
     if (breaks == displaysPageBreaks_)
         return;
     displaysPageBreaks_ = breaks;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
 }
 
 void PDFView::setDisplaysAsBook(bool book)
@@ -127,9 +121,7 @@ void PDFView::setDisplaysAsBook(bool book)
     if (book == displaysAsBook_)
         return;
     displaysAsBook_ = book;
-    relayout(true);
-    if (autoScales_)
-        applyScale(fittingScale());
+    relayoutAndFit(true);
 }
 
 void PDFView::setDisplayBox(PDFDisplayBox box)
@@ -183,6 +175,13 @@ void PDFView::relayout(bool keepAnchor)
     }
     settingPage_ = wasSetting;
     viewport()->update();
+}
+
+void PDFView::relayoutAndFit(bool keepAnchor)
+{
+    relayout(keepAnchor);
+    if (autoScales_)
+        applyScale(fittingScale());
 }
 
 void PDFView::updateScrollBars()
@@ -284,18 +283,14 @@ void PDFView::scrollToPageTop(int index)
 
 void PDFView::goToPage(const PDFPageRef& page)
 {
-    if (!document_ || !page)
-        return;
-    const int index = document_->indexForPage(page.get());
+    const int index = indexOfPage(page);
     if (index < 0)
         return;
     goneTo_ = index;
     if (displayMode_ % 2 == 0 && !displayedPageIndexRange().contains(index)) {
         const int previous = currentPage_;
         currentPage_ = index;
-        relayout(false);
-        if (autoScales_)
-            applyScale(fittingScale());
+        relayoutAndFit(false);
         currentPage_ = previous;
     }
     scrollToPageTop(index);
@@ -304,9 +299,7 @@ void PDFView::goToPage(const PDFPageRef& page)
 
 void PDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
 {
-    if (!document_ || !page)
-        return;
-    const int index = document_->indexForPage(page.get());
+    const int index = indexOfPage(page);
     if (index < 0)
         return;
     if (!displayedPageIndexRange().contains(index))
@@ -321,7 +314,8 @@ void PDFView::goToRectOnPage(const QRectF& rect, const PDFPageRef& page)
 void PDFView::goToDestination(const PDFDestination& destination)
 {
     PDFPageRef page = destination.page();
-    if (!document_ || !page || document_->indexForPage(page.get()) < 0)
+    const int index = indexOfPage(page);
+    if (index < 0)
         return;
     const double zoom = destination.zoom();
     if (zoom != kPDFDestinationUnspecifiedValue && zoom > 0)
@@ -332,7 +326,6 @@ void PDFView::goToDestination(const PDFDestination& destination)
     const bool hasY = point.y() != kPDFDestinationUnspecifiedValue;
     if (!hasX && !hasY)
         return;
-    const int index = document_->indexForPage(page.get());
     const QRectF box = page->boundsForBox(displayBox_);
     const QPointF target = convertPointToDocumentView(
         convertPointFromPage({hasX ? point.x() : box.left(), hasY ? point.y() : maxY(box)}, page));
@@ -398,6 +391,11 @@ QPointF PDFView::documentOrigin() const
     return {x, y};
 }
 
+int PDFView::indexOfPage(const PDFPageRef& page) const
+{
+    return document_ && page ? document_->indexForPage(page.get()) : -1;
+}
+
 QTransform PDFView::pageToView(int index) const
 {
     const QRectF r = layout_->rectForPage(index);
@@ -412,26 +410,22 @@ QTransform PDFView::pageToView(int index) const
 
 QPointF PDFView::convertPointToPage(const QPointF& point, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).inverted().map(point);
+    return pageToView(indexOfPage(page)).inverted().map(point);
 }
 
 QPointF PDFView::convertPointFromPage(const QPointF& point, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).map(point);
+    return pageToView(indexOfPage(page)).map(point);
 }
 
 QRectF PDFView::convertRectToPage(const QRectF& rect, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).inverted().mapRect(rect.normalized());
+    return pageToView(indexOfPage(page)).inverted().mapRect(rect.normalized());
 }
 
 QRectF PDFView::convertRectFromPage(const QRectF& rect, const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    return pageToView(index).mapRect(rect.normalized());
+    return pageToView(indexOfPage(page)).mapRect(rect.normalized());
 }
 
 PDFPageRef PDFView::pageForPointNearest(const QPointF& point, bool nearest) const
@@ -468,8 +462,7 @@ void PDFView::scrollDocumentRectToVisible(const QRectF& rect)
 
 QRectF PDFView::frameForPage(const PDFPageRef& page) const
 {
-    const int index = document_ && page ? document_->indexForPage(page.get()) : -1;
-    const QRectF r = layout_->rectForPage(index);
+    const QRectF r = layout_->rectForPage(indexOfPage(page));
     return r.isEmpty() ? QRectF() : r.translated(documentOrigin());
 }
 
@@ -516,7 +509,7 @@ void PDFView::requiresDisplay()
 
 void PDFView::setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& page)
 {
-    if (!document_ || !page || !displayedPageIndexRange().contains(document_->indexForPage(page.get())))
+    if (!displayedPageIndexRange().contains(indexOfPage(page)))
         return;
     const QRect r = convertRectFromPage(rect.adjusted(-1, -1, 1, 1), page).toAlignedRect() & viewport()->rect();
     if (!r.isEmpty())

@@ -203,6 +203,7 @@ protected:
 private:
     void connectDocument();
     void relayout(bool keepAnchor);
+    void relayoutAndFit(bool keepAnchor); // and refits the scale when auto-scaling
     void updateScrollBars();
     double fittingScale() const;
     void applyScale(double scale);
@@ -211,6 +212,7 @@ private:
     void scrollToPageTop(int index);
     void scrollDocumentTo(const QPointF& topLeft); // document point shown at the top left
     QPointF documentOrigin() const; // view position of the document's top left corner
+    int indexOfPage(const PDFPageRef& page) const; // -1 for no page or one not in the document
     QTransform pageToView(int index) const; // user space -> view coordinates
     QSize renderSizeFor(int index) const;   // device pixels of a page at the scale
     QRect visiblePartOfPage(int index, const QSize& pixels) const; // in those pixels

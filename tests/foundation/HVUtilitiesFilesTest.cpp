@@ -2,6 +2,7 @@
 #include "foundation/HVUtilities.h"
 #include "foundation/ResourceBundles.h"
 #include "foundation/TemporaryFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,14 +17,7 @@
 
 namespace {
 
-QString touch(const QString& path, qint64 size = 0)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.resize(size);
-    return path;
-}
+using fixtures::touch;
 
 // Dates are formatted in the default locale; the tests fix it to US English.
 class HVUtilitiesDates : public ::testing::Test {

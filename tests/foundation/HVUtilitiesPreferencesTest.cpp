@@ -5,20 +5,18 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace UserDefaultsExtensions;
 
+// Each test starts on an empty store of its own (tests/support/TestMain.cpp).
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override { UserDefaults::setStorageDirectory(dir.path()); }
     UserDefaults& store() { return UserDefaults::standardUserDefaults(); }
     // What the store's file holds, as the next start of the program reads it.
     QVariant onDisk(const QString& key) { return UserDefaults("preferences").objectForKey(key); }
-    QTemporaryDir dir;
 };
 
 void expectColor(const QColor& c, double r, double g, double b, double a, const char* what)

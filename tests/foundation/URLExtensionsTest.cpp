@@ -1,4 +1,5 @@
 #include "foundation/URLExtensions.h"
+#include "tests/support/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,7 @@
 
 using namespace URLExtensions;
 
-namespace {
-
-QString touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    return path;
-}
-
-} // namespace
+using fixtures::touch;
 
 TEST(URLExtensions, ReplacingExtensions)
 {

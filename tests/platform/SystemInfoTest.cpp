@@ -1,22 +1,11 @@
 #include "platform/SystemInfo.h"
+#include "tests/support/PdfFixtures.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QString write(const QTemporaryDir& dir, const char* name, const QByteArray& data)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(data);
-    return path;
-}
-
-} // namespace
+using fixtures::writeFile;
 
 TEST(SystemInfo, VersionHasThreeNumbers)
 {
@@ -33,7 +22,7 @@ TEST(SystemInfo, VersionHasThreeNumbers)
         {"VERSION_ID=rolling\n", "", "0.0.0"},
     };
     for (const auto& c : cases) {
-        const QString path = write(dir, "os-release", c.osRelease);
+        const QString path = writeFile(dir.path(), "os-release", c.osRelease);
         EXPECT_EQ(SystemVersionFromOsRelease(path, c.kernel), c.expected) << c.osRelease.toStdString();
     }
     EXPECT_EQ(SystemVersionFromOsRelease(dir.filePath("missing"), "5.10.2"), "5.10.2");
@@ -43,9 +32,9 @@ TEST(SystemInfo, VersionHasThreeNumbers)
 TEST(SystemInfo, DeviceModelOfFirmwareFile)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(DeviceModelStringFromFile(write(dir, "model", "Standard PC (Q35 + ICH9, 2009)\n")),
+    EXPECT_EQ(DeviceModelStringFromFile(writeFile(dir.path(), "model", "Standard PC (Q35 + ICH9, 2009)\n")),
               "Standard PC (Q35 + ICH9, 2009)");
-    const QString empty = DeviceModelStringFromFile(write(dir, "empty", ""));
+    const QString empty = DeviceModelStringFromFile(writeFile(dir.path(), "empty", ""));
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_FALSE(empty.isNull());
     EXPECT_EQ(DeviceModelStringFromFile(dir.filePath("missing")), "Unknow device");

@@ -117,6 +117,18 @@ QByteArray rewrite(const QByteArray& pdf, const pdf_write_options& options, F&& 
     return result;
 }
 
+// The object written in PDF syntax in `text`, parsed for `doc`; called inside fz::run.
+pdf_obj* parsedObject(fz_context* c, pdf_document* doc, const QByteArray& text)
+{
+    fz_stream* source = fz_open_memory(c, reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()));
+    pdf_lexbuf lexbuf;
+    pdf_lexbuf_init(c, &lexbuf, PDF_LEXBUF_SMALL);
+    pdf_obj* value = pdf_parse_stm_obj(c, doc, source, &lexbuf);
+    pdf_lexbuf_fin(c, &lexbuf);
+    fz_drop_stream(c, source);
+    return value;
+}
+
 } // namespace
 
 QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
@@ -144,14 +156,7 @@ QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, 
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
-        fz_stream* source = fz_open_memory(c, reinterpret_cast<const unsigned char*>(object.constData()),
-                                           size_t(object.size()));
-        pdf_lexbuf lexbuf;
-        pdf_lexbuf_init(c, &lexbuf, PDF_LEXBUF_SMALL);
-        pdf_obj* value = pdf_parse_stm_obj(c, doc, source, &lexbuf);
-        pdf_lexbuf_fin(c, &lexbuf);
-        fz_drop_stream(c, source);
-        pdf_dict_puts_drop(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), key, value);
+        pdf_dict_puts_drop(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), key, parsedObject(c, doc, object));
     });
 }
 
@@ -198,13 +203,7 @@ QByteArray withPageTree(const QByteArray& pdf, const QStringList& nodes)
             if (pdf_create_object(c, doc) != first + k)
                 fz_throw(c, FZ_ERROR_GENERIC, "unexpected object number");
         for (int k = 0; k < n; ++k) {
-            fz_stream* source = fz_open_memory(c, reinterpret_cast<const unsigned char*>(text[k].constData()),
-                                               size_t(text[k].size()));
-            pdf_lexbuf lexbuf;
-            pdf_lexbuf_init(c, &lexbuf, PDF_LEXBUF_SMALL);
-            pdf_obj* value = pdf_parse_stm_obj(c, doc, source, &lexbuf);
-            pdf_lexbuf_fin(c, &lexbuf);
-            fz_drop_stream(c, source);
+            pdf_obj* value = parsedObject(c, doc, text[k]);
             pdf_update_object(c, doc, first + k, value);
             pdf_drop_obj(c, value);
         }
