@@ -62,10 +62,7 @@ std::optional<QVariantList> HVUtilities::ArrayValueForKeyWithDefault(const QStri
 QVariantList HVUtilities::MutableArrayValueForKeyWithDefault(const QString& key,
                                                              const std::optional<QVariantList>& value)
 {
-    if (store().hasArrayForKey(key))
-        return store().arrayForKey(key);
-    SaveArrayValueForKey(value, key);
-    return value.value_or(QVariantList{});
+    return ArrayValueForKeyWithDefault(key, value).value_or(QVariantList{});
 }
 
 QVariantMap HVUtilities::MutableDictionaryValueForKeyWithDefault(const QString& key,

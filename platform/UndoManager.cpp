@@ -78,13 +78,15 @@ void UndoManager::closeGroup()
     emit didCloseUndoGroup();
 }
 
-bool UndoManager::canUndo() const { return !undoStack_.empty() || (level_ > 0 && state_ == State::Normal && !open_.entries.empty()); }
+bool UndoManager::recordsOpenStep() const { return level_ > 0 && state_ == State::Normal && !open_.entries.empty(); }
+
+bool UndoManager::canUndo() const { return !undoStack_.empty() || recordsOpenStep(); }
 
 bool UndoManager::canRedo() const { return !redoStack_.empty(); }
 
 QString UndoManager::undoActionName() const
 {
-    if (level_ > 0 && state_ == State::Normal && !open_.entries.empty())
+    if (recordsOpenStep())
         return open_.name;
     return undoStack_.empty() ? QString() : undoStack_.back().name;
 }

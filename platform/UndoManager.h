@@ -79,6 +79,9 @@ private:
     };
     enum class State { Normal, Undoing, Redoing };
 
+    // Whether the group being recorded outside undo and redo holds registrations; it then
+    // answers for the undo step.
+    bool recordsOpenStep() const;
     void openEventGroup();
     void closeGroup();
     void closeEventGroup();

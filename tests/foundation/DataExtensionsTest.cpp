@@ -118,7 +118,6 @@ struct Saver {
         saved += ok ? 1 : 0;
         last = name;
     }
-    int total() const { return saved; }
 };
 } // namespace
 
