@@ -19,11 +19,12 @@ PDFDestination PDFAnnotationLink::destination() const
     if (!doc)
         return {};
     fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
     pdf_obj* dest = nullptr;
     fz::attempt([&] {
-        dest = pdf_dict_get(c, object(), PDF_NAME(Dest));
+        dest = pdf_dict_get(c, dict, PDF_NAME(Dest));
         if (!dest) {
-            pdf_obj* action = pdf_dict_get(c, object(), PDF_NAME(A));
+            pdf_obj* action = pdf_dict_get(c, dict, PDF_NAME(A));
             if (pdf_name_eq(c, pdf_dict_get(c, action, PDF_NAME(S)), PDF_NAME(GoTo)))
                 dest = pdf_dict_get(c, action, PDF_NAME(D));
         }
@@ -84,9 +85,10 @@ PDFActionRef PDFAnnotationLink::action() const
     if (dest.isValid())
         return std::make_shared<PDFActionGoTo>(dest);
     fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
     pdf_obj* action = nullptr;
     fz::attempt([&] {
-        action = pdf_resolve_indirect(c, pdf_dict_get(c, object(), PDF_NAME(A)));
+        action = pdf_resolve_indirect(c, pdf_dict_get(c, dict, PDF_NAME(A)));
         if (!pdf_is_dict(c, action))
             action = nullptr;
     });

@@ -76,10 +76,11 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
     fz_context* c = fz::ctx();
     const QPointF origin = bounds().topLeft();
     QVector<QPainterPath> paths;
+    pdf_obj* const dict = object();
     pdf_obj* strokes = nullptr;
     int count = 0;
     fz::attempt([&] {
-        strokes = pdf_dict_get(c, object(), PDF_NAME(InkList));
+        strokes = pdf_dict_get(c, dict, PDF_NAME(InkList));
         count = pdf_array_len(c, strokes);
     });
     for (int i = 0; i < count; ++i) {

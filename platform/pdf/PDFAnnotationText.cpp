@@ -136,15 +136,17 @@ void PDFAnnotationFreeText::setFontColor(const QColor& color)
 
 Qt::Alignment PDFAnnotationFreeText::alignment() const
 {
+    pdf_obj* const dict = object();
     int q = 0;
-    fz::attempt([&] { q = pdf_dict_get_int(fz::ctx(), object(), PDF_NAME(Q)); });
+    fz::attempt([&] { q = pdf_dict_get_int(fz::ctx(), dict, PDF_NAME(Q)); });
     return q == 1 ? Qt::AlignHCenter : q == 2 ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 void PDFAnnotationFreeText::setAlignment(Qt::Alignment alignment)
 {
     const int q = alignment & Qt::AlignHCenter ? 1 : alignment & Qt::AlignRight ? 2 : 0;
-    fz::attempt([&] { pdf_dict_put_int(fz::ctx(), object(), PDF_NAME(Q), q); });
+    pdf_obj* const dict = object();
+    fz::attempt([&] { pdf_dict_put_int(fz::ctx(), dict, PDF_NAME(Q), q); });
     didChange();
 }
 
@@ -154,8 +156,9 @@ PDFAnnotationRef PDFAnnotationPopup::parent() const
 {
     const auto page = this->page();
     fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
     pdf_obj* parent = nullptr;
-    fz::attempt([&] { parent = pdf_resolve_indirect(c, pdf_dict_get(c, object(), PDF_NAME(Parent))); });
+    fz::attempt([&] { parent = pdf_resolve_indirect(c, pdf_dict_get(c, dict, PDF_NAME(Parent))); });
     if (!page || !parent)
         return nullptr;
     for (const auto& annotation : page->annotations())
@@ -166,13 +169,15 @@ PDFAnnotationRef PDFAnnotationPopup::parent() const
 
 bool PDFAnnotationPopup::isOpen() const
 {
+    pdf_obj* const dict = object();
     bool open = false;
-    fz::attempt([&] { open = pdf_dict_get_bool(fz::ctx(), object(), PDF_NAME(Open)); });
+    fz::attempt([&] { open = pdf_dict_get_bool(fz::ctx(), dict, PDF_NAME(Open)); });
     return open;
 }
 
 void PDFAnnotationPopup::setIsOpen(bool open)
 {
-    fz::attempt([&] { pdf_dict_put_bool(fz::ctx(), object(), PDF_NAME(Open), open); });
+    pdf_obj* const dict = object();
+    fz::attempt([&] { pdf_dict_put_bool(fz::ctx(), dict, PDF_NAME(Open), open); });
     didChange();
 }

@@ -38,8 +38,9 @@ QString fieldValue(pdf_obj* dict)
 QString PDFAnnotationWidget::fieldName() const
 {
     fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
     char* name = nullptr;
-    fz::attempt([&] { name = pdf_field_name(c, object()); });
+    fz::attempt([&] { name = pdf_field_name(c, dict); });
     const QString result = fz::str(name);
     fz_free(c, name);
     return result;
@@ -65,8 +66,9 @@ void PDFAnnotationTextWidget::setStringValue(const QString& value)
 
 int PDFAnnotationButtonWidget::state() const
 {
+    pdf_obj* const dict = object();
     const char* state = nullptr;
-    fz::attempt([&] { state = pdf_to_name(fz::ctx(), pdf_dict_get(fz::ctx(), object(), PDF_NAME(AS))); });
+    fz::attempt([&] { state = pdf_to_name(fz::ctx(), pdf_dict_get(fz::ctx(), dict, PDF_NAME(AS))); });
     return state && *state && strcmp(state, "Off") != 0 ? 1 : 0;
 }
 
