@@ -11,17 +11,23 @@ std::mutex locks[FZ_LOCK_MAX];
 void lockMutex(void*, int lock) { locks[lock].lock(); }
 void unlockMutex(void*, int lock) { locks[lock].unlock(); }
 
-fz_context* makeMainContext()
+// Registers the document handlers on a new context and silences it; throws when MuPDF
+// could not make the context.
+fz_context* setUp(fz_context* c, const char* failure)
 {
-    static fz_locks_context lockContext = {nullptr, lockMutex, unlockMutex};
-    fz_context* c = fz_new_context(nullptr, &lockContext, FZ_STORE_DEFAULT);
     if (!c)
-        throw Error("cannot create the PDF engine context");
+        throw Error(failure);
     fz_register_document_handlers(c);
     // MuPDF prints warnings and errors to stderr by default; the application keeps no log.
     fz_set_warning_callback(c, [](void*, const char*) {}, nullptr);
     fz_set_error_callback(c, [](void*, const char*) {}, nullptr);
     return c;
+}
+
+fz_context* makeMainContext()
+{
+    static fz_locks_context lockContext = {nullptr, lockMutex, unlockMutex};
+    return setUp(fz_new_context(nullptr, &lockContext, FZ_STORE_DEFAULT), "cannot create the PDF engine context");
 }
 
 } // namespace
@@ -34,13 +40,7 @@ fz_context* ctx()
 
 fz_context* newWorkerContext()
 {
-    fz_context* c = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    if (!c)
-        throw Error("cannot create a worker context");
-    fz_register_document_handlers(c);
-    fz_set_warning_callback(c, [](void*, const char*) {}, nullptr);
-    fz_set_error_callback(c, [](void*, const char*) {}, nullptr);
-    return c;
+    return setUp(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT), "cannot create a worker context");
 }
 
 } // namespace fz

@@ -61,7 +61,7 @@ PDFDocument::PDFDocument(pdf_document* doc, QString path, QByteArray data)
 {
     locked_ = pdf_needs_password(fz::ctx(), doc_);
     if (!locked_)
-        pages_.resize(size_t(pdf_count_pages(fz::ctx(), doc_)));
+        pages_.resize(size_t(treePageCount()));
 }
 
 PDFDocument::~PDFDocument()
@@ -101,7 +101,7 @@ bool PDFDocument::unlockWithPassword(const QString& password)
         ownerUnlocked_ = true;
     if (locked_) {
         locked_ = false;
-        pages_.resize(size_t(pdf_count_pages(fz::ctx(), doc_)));
+        pages_.resize(size_t(treePageCount()));
     }
     if (widened)
         emit didUnlock();

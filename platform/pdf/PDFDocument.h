@@ -142,6 +142,7 @@ private:
     friend class PDFPage;
     friend class PDFOutline;
     void materializePages();
+    int treePageCount() const;
     pdf_obj* pageObject(int index);
     void forgetPageObjects();
     void renumberLoadedPages();

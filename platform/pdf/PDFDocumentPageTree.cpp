@@ -91,18 +91,22 @@ struct PDFDocument::PageTree {
     }
 };
 
+int PDFDocument::treePageCount() const
+{
+    // MuPDF throws for a tree whose /Count is negative: it gives no pages.
+    int count = 0;
+    fz::attempt([&] { count = pdf_count_pages(fz::ctx(), doc_); });
+    return std::max(count, 0);
+}
+
 pdf_obj* PDFDocument::pageObject(int index)
 {
     fz_context* c = fz::ctx();
     if (!pageTree_) {
         pageTree_ = std::make_shared<PageTree>();
-        int count = 0;
         pdf_obj* root = nullptr;
-        fz::attempt([&] {
-            count = pdf_count_pages(c, doc_);
-            root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages");
-        });
-        pageTree_->count = size_t(std::max(count, 0));
+        fz::attempt([&] { root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages"); });
+        pageTree_->count = size_t(treePageCount());
         if (root)
             pageTree_->enter(c, root, pageTree_->count);
         else

@@ -146,10 +146,8 @@ void PDFDocument::renumberLoadedPages()
     if (!doc_->super.open)
         return;
     fz_context* c = fz::ctx();
-    int count = 0;
-    fz::attempt([&] { count = pdf_count_pages(c, doc_); });
     std::unordered_map<int, int> indexes;
-    for (int i = count - 1; i >= 0; --i) // a page listed twice takes its first index
+    for (int i = treePageCount() - 1; i >= 0; --i) // a page listed twice takes its first index
         if (pdf_obj* obj = pageObject(i))
             indexes[pdf_to_num(c, obj)] = i;
     for (fz_page* p = doc_->super.open; p; p = p->next) {
@@ -173,8 +171,7 @@ void PDFDocument::resyncPages()
         if (page)
             byNumber[pdf_to_num(c, page->object())] = page;
     forgetPageObjects();
-    int count = 0;
-    fz::attempt([&] { count = pdf_count_pages(c, doc_); });
+    const int count = treePageCount();
     std::vector<PDFPageRef> pages;
     for (int i = 0; i < count; ++i) {
         const auto it = byNumber.find(pdf_to_num(c, pageObject(i)));

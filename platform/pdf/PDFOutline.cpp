@@ -13,6 +13,14 @@ struct PDFDocument::OutlineState {
     PDFOutlineRef root;
     std::vector<std::weak_ptr<PDFOutline>> items;
 
+    // The document's state, made on first use.
+    static OutlineState& of(PDFDocument& doc)
+    {
+        if (!doc.outline_)
+            doc.outline_ = std::make_shared<OutlineState>();
+        return *doc.outline_;
+    }
+
     ~OutlineState()
     {
         for (const auto& weak : items)
@@ -56,9 +64,7 @@ PDFOutlineRef PDFOutline::fromObject(const PDFDocumentRef& document, pdf_obj* di
     item->dict_ = ref;
     item->open_ = count > 0;
     item->childrenLoaded_ = false;
-    if (!document->outline_)
-        document->outline_ = std::make_shared<PDFDocument::OutlineState>();
-    document->outline_->items.push_back(item);
+    PDFDocument::OutlineState::of(*document).items.push_back(item);
     return item;
 }
 
@@ -80,9 +86,7 @@ bool PDFOutline::bind(const PDFDocumentRef& document)
         return false;
     dict_ = dict;
     document_ = document;
-    if (!document->outline_)
-        document->outline_ = std::make_shared<PDFDocument::OutlineState>();
-    document->outline_->items.push_back(weak_from_this());
+    PDFDocument::OutlineState::of(*document).items.push_back(weak_from_this());
     // Write the values kept so far into the dictionary.
     setLabel(std::exchange(label_, {}));
     setDestination(std::exchange(destination_, {}));
@@ -393,10 +397,9 @@ PDFOutlineRef PDFDocument::outlineRoot()
 {
     if (locked_)
         return nullptr;
-    if (!outline_)
-        outline_ = std::make_shared<OutlineState>();
-    if (!outline_->loaded) {
-        outline_->loaded = true;
+    OutlineState& state = OutlineState::of(*this);
+    if (!state.loaded) {
+        state.loaded = true;
         fz_context* c = fz::ctx();
         pdf_obj* dict = nullptr;
         bool found = false;
@@ -405,11 +408,11 @@ PDFOutlineRef PDFDocument::outlineRoot()
             found = pdf_is_dict(c, dict);
         });
         if (found)
-            outline_->root = PDFOutline::fromObject(shared_from_this(), dict);
-        if (outline_->root)
-            outline_->root->open_ = true;
+            state.root = PDFOutline::fromObject(shared_from_this(), dict);
+        if (state.root)
+            state.root->open_ = true;
     }
-    return outline_->root;
+    return state.root;
 }
 
 void PDFDocument::setOutlineRoot(const PDFOutlineRef& root)

@@ -8,28 +8,29 @@
 
 namespace {
 
-const char* boxName(PDFDisplayBox box)
+pdf_obj* boxKey(PDFDisplayBox box)
 {
     switch (box) {
-    case kPDFDisplayBoxMediaBox: return "MediaBox";
-    case kPDFDisplayBoxCropBox: return "CropBox";
-    case kPDFDisplayBoxBleedBox: return "BleedBox";
-    case kPDFDisplayBoxTrimBox: return "TrimBox";
-    case kPDFDisplayBoxArtBox: return "ArtBox";
+    case kPDFDisplayBoxMediaBox: return PDF_NAME(MediaBox);
+    case kPDFDisplayBoxCropBox: return PDF_NAME(CropBox);
+    case kPDFDisplayBoxBleedBox: return PDF_NAME(BleedBox);
+    case kPDFDisplayBoxTrimBox: return PDF_NAME(TrimBox);
+    case kPDFDisplayBoxArtBox: return PDF_NAME(ArtBox);
     }
-    return "CropBox";
+    return PDF_NAME(CropBox);
 }
 
 // The box stored in the page dictionary (inherited for media and crop boxes), or an
-// empty rectangle when it is missing or malformed.
-fz_rect storedBox(fz_context* c, pdf_obj* page, const char* name)
+// empty rectangle when it is missing, malformed or cannot be read.
+fz_rect storedBox(fz_context* c, pdf_obj* page, pdf_obj* key)
 {
-    pdf_obj* key = pdf_new_name(c, name);
-    pdf_obj* value = pdf_dict_get_inheritable(c, page, key);
-    pdf_drop_obj(c, key);
-    if (!pdf_is_array(c, value))
-        return fz_empty_rect;
-    return pdf_to_rect(c, value);
+    fz_rect box = fz_empty_rect;
+    fz::attempt([&] {
+        pdf_obj* value = pdf_dict_get_inheritable(c, page, key);
+        if (pdf_is_array(c, value))
+            box = pdf_to_rect(c, value);
+    });
+    return box;
 }
 
 } // namespace
@@ -99,17 +100,17 @@ QRectF PDFPage::boundsForBox(PDFDisplayBox box) const
     if (!obj_)
         return {};
     fz_context* c = fz::ctx();
-    fz_rect media = storedBox(c, obj_, "MediaBox");
+    fz_rect media = storedBox(c, obj_, PDF_NAME(MediaBox));
     if (fz_is_empty_rect(media))
         media = fz_make_rect(0, 0, 612, 792); // US Letter, as readers assume without one
     if (box == kPDFDisplayBoxMediaBox)
         return fz::toQt(media);
-    fz_rect crop = fz_intersect_rect(storedBox(c, obj_, "CropBox"), media);
+    fz_rect crop = fz_intersect_rect(storedBox(c, obj_, PDF_NAME(CropBox)), media);
     if (fz_is_empty_rect(crop))
         crop = media;
     if (box == kPDFDisplayBoxCropBox)
         return fz::toQt(crop);
-    fz_rect other = fz_intersect_rect(storedBox(c, obj_, boxName(box)), media);
+    fz_rect other = fz_intersect_rect(storedBox(c, obj_, boxKey(box)), media);
     return fz::toQt(fz_is_empty_rect(other) ? crop : other);
 }
 
@@ -119,11 +120,7 @@ void PDFPage::setBoundsForBox(const QRectF& bounds, PDFDisplayBox box)
         return;
     fz_context* c = fz::ctx();
     const fz_rect r = fz::toFz(bounds);
-    fz::attempt([&] {
-        pdf_obj* key = pdf_new_name(c, boxName(box));
-        pdf_dict_put_rect(c, obj_, key, r);
-        pdf_drop_obj(c, key);
-    });
+    fz::attempt([&] { pdf_dict_put_rect(c, obj_, boxKey(box), r); });
     dropLoadedPage();
     markChanged();
 }
@@ -132,7 +129,9 @@ int PDFPage::rotation() const
 {
     if (!obj_)
         return 0;
-    int degrees = pdf_to_int(fz::ctx(), pdf_dict_get_inheritable(fz::ctx(), obj_, PDF_NAME(Rotate)));
+    fz_context* c = fz::ctx();
+    int degrees = 0;
+    fz::attempt([&] { degrees = pdf_to_int(c, pdf_dict_get_inheritable(c, obj_, PDF_NAME(Rotate))); });
     degrees %= 360;
     if (degrees < 0)
         degrees += 360;

@@ -252,6 +252,7 @@ TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
          {"<< /Type /Pages /Count 4 /Kids [%P0 %N1 %P3] >>", "<< /Type /Pages /Count 2 /Kids [%N0 %P1] >>"}, 0},
         {"a negative count shifts the pages after it",
          {"<< /Type /Pages /Count 3 /Kids [%N1 %P0 %P1 %P2] >>", "<< /Type /Pages /Count -1 /Kids [%P3] >>"}, 0},
+        {"a negative count at the root holds no pages", {"<< /Type /Pages /Count -2 /Kids [%P0 %P1] >>"}, 0},
         {"a kid of no type is a page", {"<< /Type /Pages /Count 2 /Kids [%P0 << /MediaBox [0 0 100 100] >>] >>"}, 0},
     };
     // Loaded pages are numbered by their index too: MuPDF hands a loaded page out by it.
