@@ -7,7 +7,6 @@
 
 #include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <sys/stat.h>
 
 // What the workers open: the document's file or bytes, and the password that unlocks it.
@@ -15,7 +14,6 @@ struct PDFRenderQueue::Source {
     QString path;
     QByteArray data;
     QByteArray password;
-    quint64 id = 0;
     // The file as it was when the document was shown: a file saved over since (a new
     // inode) holds other pages, and its copy must not be used.
     ino_t inode = 0;
@@ -73,12 +71,6 @@ bool fileIdentity(const QByteArray& path, ino_t* inode, dev_t* device)
 int objectNumber(fz_context* c, pdf_obj* page)
 {
     return pdf_is_indirect(c, page) ? pdf_to_num(c, page) : pdf_obj_parent_num(c, page);
-}
-
-quint64 nextSourceId()
-{
-    static std::atomic<quint64> id{0};
-    return ++id;
 }
 
 // Opens the worker's copy; null when it cannot be opened or unlocked.
@@ -152,7 +144,6 @@ void PDFRenderQueue::refreshSource()
     source->path = document_->filePath();
     source->data = document_->sourceData();
     source->password = password;
-    source->id = nextSourceId();
     if (!source->path.isEmpty() && source->data.isEmpty())
         fileIdentity(source->path.toLocal8Bit(), &source->inode, &source->device);
     source_ = source;

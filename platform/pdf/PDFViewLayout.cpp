@@ -59,7 +59,6 @@ void PDFViewLayout::layout(const std::vector<QSizeF>& pageSizes, const Options& 
 {
     sizes_ = pageSizes;
     options_ = options;
-    margin_ = marginFor(options.pageBreaks);
     const int count = int(sizes_.size());
     rows_ = strategy().rows(count, options.asBook);
     rowOfPage_.assign(size_t(count), -1);
@@ -76,7 +75,7 @@ void PDFViewLayout::layout(const std::vector<QSizeF>& pageSizes, const Options& 
         shownRows_.push_back(rowOfPage_[size_t(std::clamp(currentPage, 0, count - 1))]);
     }
 
-    const double m = margin_;
+    const double m = margin();
     const double s = options.scale;
     auto pixels = [s](double points) { return std::max(1.0, std::round(points * s)); };
     const std::vector<double> columns = columnWidths();
@@ -171,14 +170,14 @@ double PDFViewLayout::fittingScale(const QSizeF& available, bool wholePage) cons
     if (width <= 0)
         return options_.scale;
     // One pixel spare so that rounding never makes the pages a pixel too wide.
-    double scale = (available.width() - margin_ * double(columns.size() + 1) - 1) / width;
+    double scale = (available.width() - margin() * double(columns.size() + 1) - 1) / width;
     if (wholePage) {
         double height = 0;
         for (int row : shownRows_)
             for (int page : rows_[size_t(row)])
                 height = std::max(height, sizes_[size_t(page)].height());
         if (height > 0)
-            scale = std::min(scale, (available.height() - 2 * margin_ - 1) / height);
+            scale = std::min(scale, (available.height() - 2 * margin() - 1) / height);
     }
     return std::max(scale, 0.01);
 }

@@ -53,14 +53,13 @@ public:
     // when there is none.
     int pageAtPoint(const QPointF& point, bool nearest) const;
     // The gap around and between pages, pixels.
-    double margin() const { return margin_; }
+    double margin() const { return options_.pageBreaks ? 10.0 : 0.0; }
 
     // The scale at which the shown rows fit `available` pixels: their width, or with
     // `wholePage` their width and the tallest row's height.
     double fittingScale(const QSizeF& available, bool wholePage) const;
 
 private:
-    static double marginFor(bool pageBreaks) { return pageBreaks ? 10.0 : 0.0; }
     const PDFViewRowStrategy& strategy() const;
     // Widths of the columns of the shown rows, in points.
     std::vector<double> columnWidths() const;
@@ -74,5 +73,4 @@ private:
     std::vector<QRectF> rowRects_; // per shown row, the band it occupies
     std::vector<QRectF> rects_;
     QSizeF size_;
-    double margin_ = 10.0;
 };
