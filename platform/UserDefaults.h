@@ -73,7 +73,6 @@ public:
 
     // Values answered for keys that hold nothing; kept for this run only.
     void registerDefaults(const QVariantMap& defaults);
-    QVariantMap registeredDefaults() const { return registered_; }
 
     // The stored values (registered defaults not included).
     QVariantMap dictionaryRepresentation() const { return values_; }
