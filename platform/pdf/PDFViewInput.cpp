@@ -270,8 +270,7 @@ void PDFView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     mouse_.selecting = false;
-    auto link = std::move(mouse_.link);
-    mouse_.link.reset();
+    auto link = std::move(mouse_.link); // leaves no link pressed
     const QPointF moved = event->position() - mouse_.pressPoint;
     if (link && linkAtPoint(event->position()) == link &&
         moved.manhattanLength() < QApplication::startDragDistance()) {
