@@ -214,8 +214,7 @@ void PDFView::applyScale(double scale)
 
 double PDFView::fittingScale() const
 {
-    const bool continuous = displayMode_ % 2 == 1;
-    return layout_->fittingScale(QSizeF(viewport()->size()), !continuous);
+    return layout_->fittingScale(QSizeF(viewport()->size()), !isContinuous());
 }
 
 void PDFView::setAutoScales(bool autoScales)
@@ -252,7 +251,7 @@ void PDFView::setCurrentPageIndex(int index)
 
 void PDFView::updateCurrentPageFromScroll()
 {
-    if (settingPage_ || displayMode_ % 2 == 0 || layout_->pageCount() == 0)
+    if (settingPage_ || !isContinuous() || layout_->pageCount() == 0)
         return;
     const QRectF visible = visibleDocumentRect();
     if (goneTo_ >= 0 && layout_->rectForPage(goneTo_).intersects(visible))
@@ -287,7 +286,7 @@ void PDFView::goToPage(const PDFPageRef& page)
     if (index < 0)
         return;
     goneTo_ = index;
-    if (displayMode_ % 2 == 0 && !displayedPageIndexRange().contains(index)) {
+    if (!isContinuous() && !displayedPageIndexRange().contains(index)) {
         const int previous = currentPage_;
         currentPage_ = index;
         relayoutAndFit(false);
@@ -469,7 +468,7 @@ QRectF PDFView::frameForPage(const PDFPageRef& page) const
 PDFPageRange PDFView::displayedPageIndexRange() const
 {
     const int count = int(pageSizes_.size());
-    if (count == 0 || currentPage_ < 0 || displayMode_ % 2 == 1)
+    if (count == 0 || currentPage_ < 0 || isContinuous())
         return {0, count};
     const auto& row = layout_->rows()[size_t(layout_->rowOfPage(currentPage_))];
     return {row.front(), int(row.size())};

@@ -201,6 +201,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    bool isContinuous() const { return displayMode_ % 2 == 1; }
     void connectDocument();
     void relayout(bool keepAnchor);
     void relayoutAndFit(bool keepAnchor); // and refits the scale when auto-scaling

@@ -299,7 +299,7 @@ void PDFView::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
-    const bool continuous = displayMode_ % 2 == 1;
+    const bool continuous = isContinuous();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
     if (key == Qt::Key_Space && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier))
