@@ -180,9 +180,8 @@ signals:
     void willPerformAction(const std::shared_ptr<PDFAction>& action, bool* handled);
 
 protected:
-    // Draws over a rendered page (the engine's drawPage:toContext: hook). The painter maps
-    // the page's user space (points, y up) onto the page's frame and is clipped to it.
-    // The default draws the text selection.
+    // Draws over a rendered page. The painter maps the page's user space (points, y up)
+    // onto the page's frame and is clipped to it. The default draws the text selection.
     virtual void drawPage(QPainter& painter, const PDFPageRef& page);
     void drawSelectionForPage(QPainter& painter, const PDFPageRef& page);
 
