@@ -67,6 +67,12 @@ bool attempt(F&& body, QString* error = nullptr)
 // PDFGeometry.h; string helpers:
 inline QString str(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// The object number of a reference, or of the object a resolved one lies in.
+inline int objectNumber(fz_context* c, pdf_obj* obj)
+{
+    return pdf_is_indirect(c, obj) ? pdf_to_num(c, obj) : pdf_obj_parent_num(c, obj);
+}
+
 // A copy of a buffer's bytes.
 inline QByteArray bytes(fz_context* c, fz_buffer* buffer)
 {

@@ -10,16 +10,6 @@
 
 #include <vector>
 
-namespace {
-
-// The object number of a reference or of a resolved object.
-int numberOf(fz_context* c, pdf_obj* obj)
-{
-    return pdf_is_indirect(c, obj) ? pdf_to_num(c, obj) : pdf_obj_parent_num(c, obj);
-}
-
-} // namespace
-
 namespace annot {
 
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict)
@@ -30,10 +20,10 @@ pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict)
     if (num <= 0)
         return nullptr;
     for (pdf_annot* a = pdf_first_annot(c, page); a; a = pdf_next_annot(c, a))
-        if (numberOf(c, pdf_annot_obj(c, a)) == num)
+        if (fz::objectNumber(c, pdf_annot_obj(c, a)) == num)
             return a;
     for (pdf_annot* a = pdf_first_widget(c, page); a; a = pdf_next_widget(c, a))
-        if (numberOf(c, pdf_annot_obj(c, a)) == num)
+        if (fz::objectNumber(c, pdf_annot_obj(c, a)) == num)
             return a;
     return nullptr;
 }

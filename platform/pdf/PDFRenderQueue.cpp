@@ -67,12 +67,6 @@ bool fileIdentity(const QByteArray& path, ino_t* inode, dev_t* device)
     return true;
 }
 
-// The object number of a page dictionary, whether held as a reference or resolved.
-int objectNumber(fz_context* c, pdf_obj* page)
-{
-    return pdf_is_indirect(c, page) ? pdf_to_num(c, page) : pdf_obj_parent_num(c, page);
-}
-
 // Opens the worker's copy; null when it cannot be opened or unlocked.
 pdf_document* openCopy(fz_context* c, const QByteArray& path, const QByteArray& data, const QByteArray& password)
 {
@@ -245,7 +239,7 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
         job->list = list;
     } else {
         job->fileIndex = page->originalIndex();
-        job->objectNumber = objectNumber(c, page->object());
+        job->objectNumber = fz::objectNumber(c, page->object());
     }
     return job;
 }
@@ -369,7 +363,7 @@ void PDFRenderQueue::workerLoop(Worker* w)
                         fz_run_display_list(c, list, dev, ctm, fz_infinite_rect, cookie);
                     } else {
                         page = fz_load_page(c, doc, index);
-                        otherPage = objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj) != expected;
+                        otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj) != expected;
                         if (!otherPage)
                             fz_run_page(c, page, dev, ctm, cookie);
                     }
