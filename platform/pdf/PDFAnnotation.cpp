@@ -312,6 +312,7 @@ void PDFAnnotation::setBounds(const QRectF& bounds)
                 }
             }
         });
+        annot::translateInkCurves(dict, delta);
     }
     const fz_rect r = fz::toFz(rect);
     fz::attempt([&] { pdf_dict_put_rect(fz::ctx(), dict, PDF_NAME(Rect), r); });

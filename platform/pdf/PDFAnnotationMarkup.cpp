@@ -98,7 +98,8 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
         if (!path.isEmpty() || values.size() >= 2)
             paths.append(path);
     }
-    return paths;
+    const QVector<QPainterPath> curves = annot::inkCurves(dict, origin, int(paths.size()));
+    return curves.isEmpty() ? paths : curves;
 }
 
 void PDFAnnotationInk::setPaths(const QVector<QPainterPath>& paths)
@@ -114,6 +115,7 @@ void PDFAnnotationInk::setPaths(const QVector<QPainterPath>& paths)
             strokes.append(values);
         }
     pdf_obj* dict = object();
+    annot::putInkCurves(dict, strokes.isEmpty() ? QVector<QPainterPath>() : paths, origin);
     if (strokes.isEmpty()) {
         annot::removeKey(dict, "InkList");
         didChange();

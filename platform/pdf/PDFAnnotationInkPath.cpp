@@ -1,0 +1,122 @@
+// Ink strokes kept as curves. /InkList holds each stroke as points (every reader draws
+// those); /Path beside it holds the same strokes as path operands, one array per stroke
+// of [x y] for its start and each line and [x1 y1 x2 y2 x3 y3] for each curve, so the
+// curves come back as drawn. A /Path that no longer matches /InkList stroke for stroke
+// (another program changed the points) is ignored.
+
+#include "Fz.h"
+#include "PDFAnnotationInternal.h"
+
+namespace annot {
+
+namespace {
+
+// The operands of one stroke, in page coordinates.
+using Operands = QVector<QVector<double>>;
+
+QVector<Operands> strokeOperands(const QVector<QPainterPath>& paths, QPointF origin)
+{
+    QVector<Operands> strokes;
+    for (const QPainterPath& path : paths)
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo() || strokes.isEmpty())
+                strokes.append(Operands());
+            if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                strokes.last().append({e.x + origin.x(), e.y + origin.y(), c2.x + origin.x(), c2.y + origin.y(),
+                                       end.x + origin.x(), end.y + origin.y()});
+                i += 2;
+            } else {
+                strokes.last().append({e.x + origin.x(), e.y + origin.y()});
+            }
+        }
+    return strokes;
+}
+
+} // namespace
+
+QVector<QPainterPath> inkCurves(pdf_obj* dict, QPointF origin, int strokeCount)
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* list = nullptr;
+    int count = 0;
+    fz::attempt([&] {
+        list = pdf_dict_gets(c, dict, "Path");
+        count = pdf_is_array(c, list) ? pdf_array_len(c, list) : 0;
+    });
+    if (count != strokeCount)
+        return {};
+    QVector<QPainterPath> paths;
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* stroke = nullptr;
+        int operands = 0;
+        fz::attempt([&] {
+            stroke = pdf_array_get(c, list, i);
+            operands = pdf_is_array(c, stroke) ? pdf_array_len(c, stroke) : 0;
+        });
+        QPainterPath path;
+        for (int j = 0; j < operands; ++j) {
+            pdf_obj* operand = nullptr;
+            fz::attempt([&] { operand = pdf_array_get(c, stroke, j); });
+            const QVector<double> v = numbers(operand);
+            if (j == 0 && v.size() == 2)
+                path.moveTo(QPointF(v[0], v[1]) - origin);
+            else if (j > 0 && v.size() == 2)
+                path.lineTo(QPointF(v[0], v[1]) - origin);
+            else if (j > 0 && v.size() == 6)
+                path.cubicTo(QPointF(v[0], v[1]) - origin, QPointF(v[2], v[3]) - origin, QPointF(v[4], v[5]) - origin);
+            else
+                return {}; // not a path this program can read: the points stand
+        }
+        if (path.isEmpty())
+            return {};
+        paths.append(path);
+    }
+    return paths;
+}
+
+void putInkCurves(pdf_obj* dict, const QVector<QPainterPath>& paths, QPointF origin)
+{
+    const QVector<Operands> strokes = strokeOperands(paths, origin);
+    fz_context* c = fz::ctx();
+    if (strokes.isEmpty()) {
+        fz::attempt([&] { pdf_dict_dels(c, dict, "Path"); });
+        return;
+    }
+    fz::attempt([&] {
+        pdf_obj* list = newArrayLike(c, dict, int(strokes.size()));
+        pdf_dict_puts_drop(c, dict, "Path", list);
+        for (const Operands& stroke : strokes) {
+            pdf_obj* array = pdf_array_push_array(c, list, int(stroke.size()));
+            for (const QVector<double>& operand : stroke) {
+                pdf_obj* values = pdf_array_push_array(c, array, int(operand.size()));
+                for (double v : operand)
+                    pdf_array_push_real(c, values, v);
+            }
+        }
+    });
+}
+
+void translateInkCurves(pdf_obj* dict, QPointF delta)
+{
+    fz_context* c = fz::ctx();
+    fz::attempt([&] {
+        pdf_obj* list = pdf_dict_gets(c, dict, "Path");
+        for (int i = 0, n = pdf_array_len(c, list); i < n; ++i) {
+            pdf_obj* stroke = pdf_array_get(c, list, i);
+            for (int j = 0, m = pdf_array_len(c, stroke); j < m; ++j) {
+                pdf_obj* operand = pdf_array_get(c, stroke, j);
+                for (int k = 0, l = pdf_array_len(c, operand); k + 1 < l; k += 2) {
+                    const float x = pdf_array_get_real(c, operand, k) + delta.x();
+                    const float y = pdf_array_get_real(c, operand, k + 1) + delta.y();
+                    pdf_array_put_drop(c, operand, k, pdf_new_real(c, x));
+                    pdf_array_put_drop(c, operand, k + 1, pdf_new_real(c, y));
+                }
+            }
+        }
+    });
+}
+
+} // namespace annot
