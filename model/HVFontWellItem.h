@@ -13,6 +13,9 @@ public:
     // The stored free-text font (the system font of 12 points by default) and alignment
     // (0 by default), each stored when absent.
     static HVFontWellItem defaultFontItem();
+    static QFont storedFont();       // the stored font, stored when absent
+    static qint64 storedAlignment(); // the stored alignment, stored when absent
+    static QFont systemFont();       // the system font of 12 points
 
     QFont font() const { return font_; }
     void setFont(const QFont& font) { font_ = font; }
