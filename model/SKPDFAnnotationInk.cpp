@@ -140,9 +140,13 @@ bool SKPDFAnnotationInk::hitTest(QPointF point) const
                 previous = e;
             } else if (e.isCurveTo() && i + 2 < stroke.elementCount()) {
                 const QPointF c1 = e, c2 = stroke.elementAt(i + 1), end = stroke.elementAt(i + 2);
-                QRectF box = QRectF(previous, previous).united(QRectF(c1, c1)).united(QRectF(c2, c2));
-                box = box.united(QRectF(end, end));
-                if (PointInRect(q, grown(box))) {
+                const QPointF corners[] = {previous, c1, c2, end};
+                QPointF low = previous, high = previous;
+                for (QPointF p : corners) {
+                    low = QPointF(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+                    high = QPointF(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+                }
+                if (PointInRect(q, grown(QRectF(low, high)))) {
                     // Flattened into 16 segments: well within a fraction of a unit at stroke sizes.
                     QPointF from = previous;
                     for (int step = 1; step <= 16; ++step) {
