@@ -229,31 +229,31 @@ bool SKPDFAnnotationMarkup::drawInContextWithBox(HVCanvas* canvas, PDFDisplayBox
     canvas->setBlendMode(HVCanvas::MultiplyBlendMode);
     const PDFMarkupType type = markupType();
     const bool upright = vertical(page());
-    QPainterPath path;
-    for (const QRectF& r : rects) {
+    const QColor color = this->color();
+    canvas->setLineCap(BezierPath::RoundLineCapStyle);
+    canvas->setLineJoin(BezierPath::RoundLineJoinStyle);
+    canvas->setLineWidth(1.0);
+    if (type == kPDFMarkupTypeHighlight)
+        canvas->setFillColor(color);
+    else
+        canvas->setStrokeColor(color);
+    // One path per line, each painted on its own, so overlapping lines darken.
+    for (const QRectF& r : color.isValid() ? rects : QVector<QRectF>()) {
         const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        QPainterPath path;
         if (type == kPDFMarkupTypeHighlight) {
             path.addRect(r);
-        } else if (type == kPDFMarkupTypeStrikeOut) {
+            canvas->fillPath(path);
+            continue;
+        }
+        if (type == kPDFMarkupTypeStrikeOut) {
             path.moveTo(upright ? QPointF(x + w / 2, y) : QPointF(x, y + h / 2));
             path.lineTo(upright ? QPointF(x + w / 2, y + h) : QPointF(x + w, y + h / 2));
         } else {
             path.moveTo(upright ? QPointF(x + w - 2, y) : QPointF(x, y + 2));
             path.lineTo(upright ? QPointF(x + w - 2, y + h) : QPointF(x + w, y + 2));
         }
-    }
-    const QColor color = this->color();
-    if (color.isValid() && !path.isEmpty()) {
-        canvas->setLineCap(BezierPath::RoundLineCapStyle);
-        canvas->setLineJoin(BezierPath::RoundLineJoinStyle);
-        canvas->setLineWidth(1.0);
-        if (type == kPDFMarkupTypeHighlight) {
-            canvas->setFillColor(color);
-            canvas->fillPath(path);
-        } else {
-            canvas->setStrokeColor(color);
-            canvas->strokePath(path);
-        }
+        canvas->strokePath(path);
     }
     canvas->restore(); // back to the normal blend mode
     return true;
