@@ -32,7 +32,7 @@ QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi)
     QTemporaryDir dir;
     const QString prefix = dir.filePath("page");
     const QString page = QString::number(pageIndex + 1);
-    if (!run("pdftoppm", {"-png", "-singlefile", "-r", QString::number(dpi), "-f", page, "-l", page, path, prefix}))
+    if (!run("pdftoppm", {"-png", "-cropbox", "-singlefile", "-r", QString::number(dpi), "-f", page, "-l", page, path, prefix}))
         return QImage();
     return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
 }

@@ -7,8 +7,8 @@
 
 namespace fixtures {
 
-// Page `pageIndex` of the file at `dpi`, rendered by `mutool draw` or by `pdftoppm`; a
-// null image when the program is missing or fails.
+// Page `pageIndex` of the file at `dpi` (its crop box, as shown), rendered by `mutool draw`
+// or by `pdftoppm`; a null image when the program is missing or fails.
 QImage renderWithMutool(const QString& path, int pageIndex, int dpi);
 QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi);
 // The text of a page as `mutool draw -F txt` extracts it.
