@@ -1,6 +1,7 @@
 // Ink: smoothing while drawing, scaling with the bounds, hit test, handles, signatures.
 
 #include "model/HVAnnotationKeys.h"
+#include "model/HVSignature.h"
 #include "model/SKPDFAnnotationInk.h"
 #include "foundation/HVUtilities.h"
 #include "tests/model/ModelAnnotationSupport.h"
@@ -123,6 +124,18 @@ TEST(InkAnnotations, SignaturesAndDefaults)
     beyond.lineTo(QPointF(4, 12.2));
     ink->setPaths({beyond});
     EXPECT_EQ(ink->displayRectForBoundsLineWidth(QRectF(0, 0, 10, 10), 0.5), QRectF(-7, 0, 17, 14));
+
+    // A signature's bounds take in straight strokes, which have no area of their own.
+    HVSignature signature;
+    EXPECT_TRUE(signature.pathBounds().isEmpty());
+    EXPECT_EQ(signature.strokeColor(), QColor(Qt::black));
+    QPainterPath flat(QPointF(10, 5));
+    flat.lineTo(QPointF(40, 5));
+    QPainterPath upright(QPointF(0, 0));
+    upright.lineTo(QPointF(0, 20));
+    signature.paths() = {flat, upright};
+    EXPECT_EQ(signature.pathBounds(), QRectF(0, 0, 40, 20));
+    EXPECT_EQ(signature.bezierPath().elementCount(), 4);
 }
 
 } // namespace

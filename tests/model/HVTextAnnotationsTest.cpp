@@ -201,3 +201,31 @@ TEST(LinksAndFields, TintsFollowTheirPreferences)
 }
 
 } // namespace
+
+namespace {
+
+// A box on a page rotated by 90 degrees whose crop box is offset shows at its own place:
+// the drawing is in page space, transformed once.
+TEST(FreeTextAnnotations, BoxesOnRotatedPagesShowWhereTheyAre)
+{
+    const modeltest::Pages pages = modeltest::twoPages();
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(100, 300, 120, 40));
+    box->setColor(QColor(0, 200, 0));
+    box->setContents("Rotated box");
+    pages.rotated->addAnnotation(box);
+    const QImage shown = pages.rotated->render(1.0);
+    const QTransform toShown = pages.rotated->transformForBox(kPDFDisplayBoxCropBox);
+    const auto green = [](const QColor& c) { return c.red() < 10 && c.green() > 190 && c.blue() < 10; };
+    for (QPointF p : {QPointF(103, 303), QPointF(217, 337)}) {
+        const QPointF s = toShown.map(p);
+        EXPECT_TRUE(green(shown.pixelColor(int(s.x()), shown.height() - 1 - int(s.y())))) << p.x();
+    }
+    const QPointF outside = toShown.map(QPointF(100, 250));
+    EXPECT_EQ(shown.pixelColor(int(outside.x()), shown.height() - 1 - int(outside.y())), QColor(Qt::white));
+    // The wrapper brings a canvas in the shown box's space into page space the same way.
+    Drawing drawing(pages.rotated->displaySizeForBox(kPDFDisplayBoxCropBox));
+    ASSERT_TRUE(box->drawWithBoxInContext(kPDFDisplayBoxCropBox, &drawing.canvas));
+    EXPECT_TRUE(green(drawing.at(toShown.map(QPointF(103, 303)))));
+}
+
+} // namespace
