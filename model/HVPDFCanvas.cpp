@@ -5,28 +5,52 @@
 #include <QStringEncoder>
 #include <QTextLayout>
 #include <QtEndian>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
 
 // Numbers as PDF content wants them: plain decimals, no exponent, no trailing zeros.
+void appendNumber(QByteArray& out, double v)
+{
+    if (!std::isfinite(v) || std::abs(v) < 0.00005)
+        v = 0;
+    char buffer[48];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 4);
+    if (error != std::errc()) {
+        out += '0';
+        return;
+    }
+    char* last = end;
+    if (std::find(buffer, end, '.') != end) {
+        while (last[-1] == '0')
+            --last;
+        if (last[-1] == '.')
+            --last;
+    }
+    out.append(buffer, last - buffer);
+}
+
 QByteArray num(double v)
 {
-    if (!std::isfinite(v))
-        return "0";
-    QByteArray s = QByteArray::number(v, 'f', 4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s == "-0" ? QByteArray("0") : s;
+    QByteArray s;
+    appendNumber(s, v);
+    return s;
+}
+
+void appendPoint(QByteArray& out, QPointF p)
+{
+    appendNumber(out, p.x());
+    out += ' ';
+    appendNumber(out, p.y());
 }
 
 QByteArray point(QPointF p)
 {
-    return num(p.x()) + ' ' + num(p.y());
+    QByteArray s;
+    appendPoint(s, p);
+    return s;
 }
 
 QByteArray rgb(const QColor& color)
@@ -136,25 +160,36 @@ void HVPDFCanvas::appendPath(const QPainterPath& path)
 {
     // QPainterPath closes a subpath with a line back to its start; PDF's close joins the
     // ends, so a closed outline gets a proper corner where it started.
+    QByteArray& o = out();
     QPointF start;
     const int count = path.elementCount();
+    o.reserve(o.size() + count * 24);
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
+        const bool endsSubpath = [&](int at) { return at + 1 == count || path.elementAt(at + 1).isMoveTo(); }(
+            e.isCurveTo() ? i + 2 : i);
         if (e.isMoveTo()) {
             start = e;
-            out() += point(e) + " m\n";
+            appendPoint(o, e);
+            o += " m\n";
         } else if (e.isLineTo()) {
-            const bool last = i + 1 == count || path.elementAt(i + 1).isMoveTo();
-            if (last && QPointF(e) == start && i > 1)
-                out() += "h\n";
-            else
-                out() += point(e) + " l\n";
+            if (endsSubpath && QPointF(e) == start && i > 1) {
+                o += "h\n";
+                continue;
+            }
+            appendPoint(o, e);
+            o += " l\n";
         } else if (e.isCurveTo() && i + 2 < count) {
-            out() += point(e) + ' ' + point(path.elementAt(i + 1)) + ' ' + point(path.elementAt(i + 2)) + " c\n";
+            appendPoint(o, e);
+            o += ' ';
+            appendPoint(o, path.elementAt(i + 1));
+            o += ' ';
+            const QPointF end = path.elementAt(i + 2);
+            appendPoint(o, end);
+            o += " c\n";
             i += 2;
-            const bool last = i + 1 == count || path.elementAt(i + 1).isMoveTo();
-            if (last && QPointF(path.elementAt(i)) == start)
-                out() += "h\n";
+            if (endsSubpath && end == start)
+                o += "h\n";
         }
     }
 }

@@ -57,19 +57,20 @@ std::shared_ptr<SKPDFAnnotationInk> SKPDFAnnotationInk::initWithBounds(const QRe
 
 void SKPDFAnnotationInk::addPointToZaraNotesPath(QPointF p, QPainterPath& path)
 {
-    const QList<int> segments = segmentStarts(path);
-    const qsizetype n = segments.size();
-    if (n == 0) {
+    // Only the last two segments matter, found from the end so that a long stroke grows
+    // in constant time per point.
+    const int count = path.elementCount();
+    if (count == 0) {
         path.moveTo(p);
         return;
     }
-    if (n == 1) {
+    if (count == 1) {
         path.lineTo(p);
         return;
     }
-    const int last = segments[n - 1];
-    const QPointF a = endPointOf(path, endIndex(path, segments[n - 2]));
-    const QPointF b = endPointOf(path, endIndex(path, last));
+    const int last = path.elementAt(count - 1).type == QPainterPath::CurveToDataElement ? count - 3 : count - 1;
+    const QPointF a = path.elementAt(last - 1); // the end of the segment before the last
+    const QPointF b = path.elementAt(count - 1);
     const QPointF diff = p - a;
     auto dot = [](QPointF u, QPointF v) { return u.x() * v.x() + u.y() * v.y(); };
     const double d0 = std::abs(dot(b - a, diff));
@@ -78,7 +79,7 @@ void SKPDFAnnotationInk::addPointToZaraNotesPath(QPointF p, QPainterPath& path)
     const QPointF c = b - (d0 * k) * diff;
     if (path.elementAt(last).isCurveTo()) {
         path.setElementPositionAt(last + 1, c.x(), c.y());
-    } else if (n == 2) {
+    } else if (last == 1) {
         QPainterPath rebuilt(a);
         rebuilt.cubicTo(a, c, b);
         path = rebuilt;

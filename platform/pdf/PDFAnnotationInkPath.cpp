@@ -7,6 +7,8 @@
 #include "Fz.h"
 #include "PDFAnnotationInternal.h"
 
+#include <vector>
+
 namespace annot {
 
 namespace {
@@ -40,38 +42,74 @@ QVector<Operands> strokeOperands(const QVector<QPainterPath>& paths, QPointF ori
 QVector<QPainterPath> inkCurves(pdf_obj* dict, QPointF origin, int strokeCount)
 {
     fz_context* c = fz::ctx();
+    // Two passes under MuPDF's error handling, which must not allocate C++ objects: the
+    // shape (operands per stroke, numbers per operand), then the numbers into storage
+    // sized for them.
     pdf_obj* list = nullptr;
     int count = 0;
+    int operands = 0;
+    int values = 0;
+    bool wellFormed = true;
     fz::attempt([&] {
         list = pdf_dict_gets(c, dict, "Path");
         count = pdf_is_array(c, list) ? pdf_array_len(c, list) : 0;
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* stroke = pdf_array_get(c, list, i);
+            const int n = pdf_is_array(c, stroke) ? pdf_array_len(c, stroke) : 0;
+            wellFormed = wellFormed && n > 0;
+            operands += n;
+            for (int j = 0; j < n; ++j) {
+                pdf_obj* operand = pdf_array_get(c, stroke, j);
+                const int m = pdf_is_array(c, operand) ? pdf_array_len(c, operand) : 0;
+                wellFormed = wellFormed && (j == 0 ? m == 2 : m == 2 || m == 6);
+                values += m;
+            }
+        }
     });
-    if (count != strokeCount)
+    if (count != strokeCount || count == 0 || !wellFormed)
+        return {}; // not a path this program can read: the points stand
+    std::vector<int> sizes(size_t(operands) + size_t(count));
+    std::vector<float> coordinates(static_cast<size_t>(values));
+    int* size = sizes.data();
+    float* number = coordinates.data();
+    const bool read = fz::attempt([&] {
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* stroke = pdf_array_get(c, list, i);
+            const int n = pdf_array_len(c, stroke);
+            *size++ = n;
+            for (int j = 0; j < n; ++j) {
+                pdf_obj* operand = pdf_array_get(c, stroke, j);
+                const int m = pdf_array_len(c, operand);
+                *size++ = m;
+                for (int k = 0; k < m; ++k)
+                    *number++ = pdf_array_get_real(c, operand, k);
+            }
+        }
+    });
+    if (!read)
         return {};
     QVector<QPainterPath> paths;
+    size_t at = 0, v = 0;
+    auto next = [&] {
+        const QPointF p(coordinates[v], coordinates[v + 1]);
+        v += 2;
+        return p - origin;
+    };
     for (int i = 0; i < count; ++i) {
-        pdf_obj* stroke = nullptr;
-        int operands = 0;
-        fz::attempt([&] {
-            stroke = pdf_array_get(c, list, i);
-            operands = pdf_is_array(c, stroke) ? pdf_array_len(c, stroke) : 0;
-        });
+        const int n = sizes[at++];
         QPainterPath path;
-        for (int j = 0; j < operands; ++j) {
-            pdf_obj* operand = nullptr;
-            fz::attempt([&] { operand = pdf_array_get(c, stroke, j); });
-            const QVector<double> v = numbers(operand);
-            if (j == 0 && v.size() == 2)
-                path.moveTo(QPointF(v[0], v[1]) - origin);
-            else if (j > 0 && v.size() == 2)
-                path.lineTo(QPointF(v[0], v[1]) - origin);
-            else if (j > 0 && v.size() == 6)
-                path.cubicTo(QPointF(v[0], v[1]) - origin, QPointF(v[2], v[3]) - origin, QPointF(v[4], v[5]) - origin);
-            else
-                return {}; // not a path this program can read: the points stand
+        path.reserve(n * 3);
+        for (int j = 0; j < n; ++j) {
+            const int m = sizes[at++];
+            if (j == 0) {
+                path.moveTo(next());
+            } else if (m == 2) {
+                path.lineTo(next());
+            } else {
+                const QPointF c1 = next(), c2 = next(), end = next();
+                path.cubicTo(c1, c2, end);
+            }
         }
-        if (path.isEmpty())
-            return {};
         paths.append(path);
     }
     return paths;

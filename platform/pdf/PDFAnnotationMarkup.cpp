@@ -76,6 +76,10 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
         strokes = pdf_dict_get(c, dict, PDF_NAME(InkList));
         count = pdf_array_len(c, strokes);
     });
+    // The curves, when they still match the points stroke for stroke, spare reading those.
+    const QVector<QPainterPath> curves = annot::inkCurves(dict, origin, count);
+    if (!curves.isEmpty())
+        return curves;
     for (int i = 0; i < count; ++i) {
         pdf_obj* stroke = nullptr;
         fz::attempt([&] { stroke = pdf_array_get(c, strokes, i); });
@@ -91,8 +95,7 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
         if (!path.isEmpty() || values.size() >= 2)
             paths.append(path);
     }
-    const QVector<QPainterPath> curves = annot::inkCurves(dict, origin, int(paths.size()));
-    return curves.isEmpty() ? paths : curves;
+    return paths;
 }
 
 void PDFAnnotationInk::setPaths(const QVector<QPainterPath>& paths)
