@@ -1,6 +1,6 @@
 #include "LineEndImages.h"
 
-#include <QPainterPath>
+#include "ToolbarDrawing.h"
 
 namespace ImageExtensions {
 
@@ -14,13 +14,6 @@ ScalableImage stroked(QSizeF size, QPainterPath path, double width)
     });
 }
 
-QPainterPath rectanglePath(const QRectF& rect)
-{
-    QPainterPath path;
-    path.addRect(rect);
-    return path;
-}
-
 QPainterPath circlePath(QSizeF size)
 {
     QPainterPath path;
@@ -32,7 +25,7 @@ QPainterPath circlePath(QSizeF size)
 
 ScalableImage SquareImageWithSize(QSizeF size)
 {
-    return stroked(size, rectanglePath(QRectF(QPointF(0, 0), size)), 2);
+    return stroked(size, ToolbarDrawing::rectangle(QRectF(QPointF(0, 0), size)), 2);
 }
 
 ScalableImage CircleImageWithSize(QSizeF size)
@@ -53,7 +46,7 @@ ScalableImage DiamondImageWithSize(QSizeF size)
 
 ScalableImage ImageInRectCircle(const QRectF& rect, bool circle)
 {
-    return circle ? stroked(rect.size(), circlePath(rect.size()), 1) : stroked(rect.size(), rectanglePath(rect), 2);
+    return circle ? stroked(rect.size(), circlePath(rect.size()), 1) : stroked(rect.size(), ToolbarDrawing::rectangle(rect), 2);
 }
 
 } // namespace ImageExtensions

@@ -2,6 +2,7 @@
 
 #include "foundation/GradientImages.h"
 
+#include <QPolygonF>
 #include <QTransform>
 #include <cmath>
 
@@ -19,12 +20,7 @@ void shadowed(QPainter& painter, const ShadowExtensions::Shadow& shadow, const D
 QPainterPath polygon(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
-    for (const QPointF& p : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
     path.closeSubpath();
     return path;
 }
