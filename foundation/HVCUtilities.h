@@ -1,6 +1,8 @@
 #pragma once
 // Class operations of the utility class; never instantiated.
 
+#include "foundation/FreePath.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -43,7 +46,7 @@ public:
     static bool isDirectoryAtPath(const QString& path);
     static int numberOfFilesInFolder(const QString& path);
     static QString FileModifiedDateString(const QString& path);
-    static QString getNewPathby(const QString& path);
+    static QString getNewPathby(const QString& path, PathClaim claim = PathClaim::Matching);
     static QString formatDateValue(const QDateTime& date);
     // Medium date and short time; null for an invalid date.
     static QString formatDateTimeValue(const QDateTime& date);
@@ -66,8 +69,14 @@ public:
     // System and network
     // The primary screen's resolution in dots per inch, horizontally and vertically.
     static QSizeF DisplayDeviceScreenDPI();
-    // The machine's model name, cached once found; "Mac" when the system names no model.
+    // The machine's model name: the firmware's model identifier looked up in the resource
+    // "model-identifiers.json" (when the application has it), cached once found; "Mac" when
+    // the system names no model.
     static QString HVAppleModelName();
+    // The name of a model identifier ("Mac" when empty) in a table keyed by identifier: the
+    // entry's "Device" text; the identifier itself when the table has no entry or an empty
+    // one; the empty string for an entry without "Device".
+    static QString ModelNameForIdentifierInTable(const QString& identifier, const QVariantMap& table);
     // True for an empty URL; false for a web address; else whether its file exists.
     static bool urlIsLocalPath(const QUrl& url);
     // A web URL from typed text: "http://" is added when no scheme is given; schemes other

@@ -1,5 +1,6 @@
 #include "foundation/HVCUtilities.h"
 #include "foundation/VXMailHelper.h"
+#include "platform/SystemInfo.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -55,9 +56,26 @@ TEST(HVCUtilitiesSystem, LocalURLsAndEncodings)
 
 TEST(HVCUtilitiesSystem, ModelNameAndScreen)
 {
-    const QString model = HVCUtilities::HVAppleModelName();
-    EXPECT_FALSE(model.isEmpty());
-    EXPECT_EQ(HVCUtilities::HVAppleModelName(), model);
+    const QVariantMap table{
+        {"Book1,1", QVariantMap{{"Device", "Notebook"}}},
+        {"Empty1,1", QVariantMap{}},
+        {"Nameless1,1", QVariantMap{{"Year", 2020}}},
+        {"Mac", QVariantMap{{"Device", "Unnamed machine"}}},
+    };
+    const struct {
+        const char* identifier;
+        const char* name;
+    } cases[] = {
+        {"Book1,1", "Notebook"}, {"Other1,1", "Other1,1"}, {"Empty1,1", "Empty1,1"},
+        {"Nameless1,1", ""},     {"", "Unnamed machine"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HVCUtilities::ModelNameForIdentifierInTable(c.identifier, table), c.name) << c.identifier;
+    EXPECT_EQ(HVCUtilities::ModelNameForIdentifierInTable("", {}), "Mac");
+
+    // This machine has no table: the firmware's name, else "Mac".
+    const QString firmware = HardwareModelString();
+    EXPECT_EQ(HVCUtilities::HVAppleModelName(), firmware.isEmpty() ? QString("Mac") : firmware);
     const QSizeF dpi = HVCUtilities::DisplayDeviceScreenDPI();
     EXPECT_GT(dpi.width(), 0);
     EXPECT_GT(dpi.height(), 0);
