@@ -2,6 +2,7 @@
 // Class operations of the utility class; never instantiated.
 
 #include "foundation/FreePath.h"
+#include "foundation/NetService.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -91,6 +92,16 @@ public:
     // The dotted text of the IPv4 address of socket address data (a sockaddr_in); empty
     // when the data is no IPv4 socket address.
     static QString getStringFromAddressData(const QByteArray& address);
+    // A service from the entries "domain", "type", "name" and "port" (read as a 32-bit
+    // integer), and the dictionary of those four entries of a service (the port a number).
+    static NetService netServiceByDictionary(const QVariantMap& dictionary);
+    static QVariantMap dictionaryByNetService(const NetService& service);
+    // A service with the URL's host as domain, its scheme as type, an empty name and its port.
+    static NetService NetServiceWithHTTPURL(const QUrl& url);
+    // "http://<host>:<port>" of a resolved service: its host name without the trailing dot,
+    // or the dotted text of its first address (null when it has none).
+    static QString HTTPURLWithNetServiceBonjour(const NetService& service);
+    static QString HTTPURLWithNetServiceIP(const NetService& service);
 
     // Menus
     // Unchecks every item of the menu whose text is one of the titles.
