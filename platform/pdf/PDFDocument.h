@@ -141,14 +141,18 @@ protected:
 private:
     friend class PDFPage;
     friend class PDFOutline;
+    static PDFDocumentRef adopt(pdf_document* doc, const QString& path, const QByteArray& data, QString* error);
     void materializePages();
-    int treePageCount() const;
+    struct PageTree;
+    PageTree& pageTree();
+    int treePageCount(); // the pages the page tree reaches
     pdf_obj* pageObject(int index);
     void forgetPageObjects();
     void renumberLoadedPages();
     void resyncPages();
     void detachFromOtherDocument(const PDFPageRef& page);
     void prepareForWrite();
+    QString checkPassword(const PDFWriteOptions& options) const;
     void fileReplaced();
 
     pdf_document* doc_ = nullptr;
@@ -159,7 +163,6 @@ private:
     bool ownerUnlocked_ = false;
     std::vector<PDFPageRef> pages_; // by index; null until first asked for
     std::vector<std::weak_ptr<PDFPage>> removedPages_; // they let go of this document with it
-    struct PageTree;
     std::shared_ptr<PageTree> pageTree_; // the page dictionaries read so far; reset when the tree changes
     struct FindState;
     std::shared_ptr<FindState> find_; // the asynchronous search under way, if any

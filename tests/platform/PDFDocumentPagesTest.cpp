@@ -282,6 +282,31 @@ TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
     }
 }
 
+// A count no file could hold is not believed: the pages are the ones the tree reaches.
+TEST(PDFDocumentPages, AbsurdCountGivesThePagesTheTreeReaches)
+{
+    const struct {
+        const char* name;
+        QStringList tree;
+        QStringList texts;
+    } cases[] = {
+        {"at the root", {"<< /Type /Pages /Count 2147483647 /Kids [%P0 %P1 %P2] >>"}, {"Page 1", "Page 2", "Page 3"}},
+        {"in a subtree, whose pages come first",
+         {"<< /Type /Pages /Count 2147483647 /Kids [%N1 %P3] >>", "<< /Type /Pages /Count 2147483647 /Kids [%P0 %P1] >>"},
+         {"Page 1", "Page 2"}},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        PDFDocumentRef doc = PDFDocument::openData(fixtures::withPageTree(fixtures::pdfWithPageCount(4), c.tree), &error);
+        ASSERT_TRUE(doc) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(pageTexts(*doc), c.texts) << c.name;
+        EXPECT_FALSE(doc->page(0)->render(0.1).isNull()) << c.name;
+        PDFDocumentRef written = PDFDocument::openData(doc->dataRepresentation());
+        ASSERT_TRUE(written) << c.name;
+        EXPECT_EQ(pageTexts(*written), c.texts) << c.name;
+    }
+}
+
 TEST(PDFDocumentPages, ExchangeWithAPageThatCannotBeReadChangesNothing)
 {
     // Page index 2 is missing: the subtree holding the first pages counts more than it has.
@@ -294,4 +319,31 @@ TEST(PDFDocumentPages, ExchangeWithAPageThatCannotBeReadChangesNothing)
     doc->exchangePageAtIndexWithPageAtIndex(0, 2);
     EXPECT_EQ(doc->page(0), first);
     EXPECT_EQ(changed.count(), 0);
+}
+
+// Reading the link of the second page finds its object misplaced, and MuPDF rebuilds the
+// cross-reference table of the open file: the pages read before must still draw.
+TEST(PDFDocumentPages, PagesDrawAgainAfterARepairWhileOpen)
+{
+    const QByteArray pdf = fixtures::withMisplacedObject(
+        fixtures::withLink(fixtures::pdfWithPageCount(3), 1, QRectF(72, 72, 100, 20), 0), "/Subtype/Link");
+    ASSERT_FALSE(pdf.isEmpty());
+    PDFDocumentRef doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    const PDFPageRef first = doc->page(0);
+    const PDFPageRef last = doc->page(2);
+    const QImage before = first->render(0.25);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(last->string().trimmed(), "Page 3");
+    ASSERT_FALSE(pdf_was_repaired(fz::ctx(), doc->pdf()));
+
+    const auto links = doc->page(1)->annotations();
+    ASSERT_TRUE(pdf_was_repaired(fz::ctx(), doc->pdf()));
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_EQ(first->render(0.25), before);
+    last->setRotation(90); // drops the loaded page: it is loaded again from the new table
+    EXPECT_FALSE(last->render(0.25).isNull());
+    EXPECT_EQ(last->string().trimmed(), "Page 3");
+    EXPECT_EQ(doc->page(0), first);
+    EXPECT_EQ(doc->indexForPage(last.get()), 2);
 }

@@ -153,6 +153,44 @@ QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, 
     return rewrite(pdf, options, [](fz_context*, pdf_document*) {});
 }
 
+QByteArray withBrokenXref(const QByteArray& pdf)
+{
+    const qsizetype table = pdf.lastIndexOf("\nxref") + 1;
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    if (table <= 0 || start < table)
+        return {};
+    QByteArray body = pdf.left(table);
+    QByteArray trailer = pdf.mid(table, start - table);
+    const qsizetype encrypt = trailer.indexOf("/Encrypt<<");
+    if (encrypt >= 0) {
+        // The dictionary ends before the trailer's own closing ">>".
+        const qsizetype end = trailer.lastIndexOf(">>");
+        const QByteArray dictionary = trailer.mid(encrypt + 8, end - encrypt - 8);
+        const QRegularExpressionMatch size = QRegularExpression("/Size (\\d+)").match(QString::fromLatin1(trailer));
+        const QByteArray number = size.captured(1).toLatin1();
+        body += number + " 0 obj\n" + dictionary + "\nendobj\n";
+        trailer.replace(encrypt, end - encrypt, "/Encrypt " + number + " 0 R");
+        trailer.replace("/Size " + number, "/Size " + QByteArray::number(number.toInt() + 1));
+    }
+    return body + trailer + "startxref\n999999\n%%EOF\n";
+}
+
+QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content)
+{
+    const qsizetype at = pdf.indexOf(content);
+    const qsizetype object = pdf.lastIndexOf(" 0 obj", at);
+    const qsizetype table = pdf.lastIndexOf("\nxref\n");
+    if (at < 0 || object < 0 || table < 0)
+        return {};
+    const qsizetype line = pdf.lastIndexOf('\n', object) + 1;
+    const int number = pdf.mid(line, object - line).toInt();
+    // The table: "xref", "0 <count>", then 20-byte entries from object 0 on.
+    const qsizetype entries = pdf.indexOf('\n', table + 6) + 1;
+    QByteArray damaged = pdf;
+    damaged.replace(entries + qsizetype(number) * 20, 10, QByteArray::number(9).rightJustified(10, '0'));
+    return damaged;
+}
+
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {

@@ -30,6 +30,16 @@ QByteArray pdfWithPageCount(int count);
 QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
                      const QString& ownerPassword, bool allowsPrinting = true, bool allowsCopying = true);
 
+// `pdf`, as MuPDF writes it, damaged so that MuPDF must rebuild its cross-reference table
+// on opening: the startxref offset points nowhere. An /Encrypt dictionary in the trailer
+// moves into an object of its own first, as most other writers keep it.
+QByteArray withBrokenXref(const QByteArray& pdf);
+
+// `pdf`, as MuPDF writes it, with the cross-reference entry of the first object whose
+// text holds `content` pointing at the wrong place: MuPDF rebuilds the table when it
+// first reads that object.
+QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content);
+
 // `pdf` with the catalog entry `key` set to `object`, written in PDF syntax.
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object);
 
