@@ -68,40 +68,46 @@ pdf_document* openPdf(const QString& path, const QByteArray* data, QString* erro
     return doc;
 }
 
+PDFDocument::Maker& installedMaker()
+{
+    static PDFDocument::Maker maker;
+    return maker;
+}
+
 } // namespace
 
-// Makes the document object for an opened pdf_document; null and a message when even
-// that fails (no memory, for one): no exception leaves the engine's opening.
-PDFDocumentRef PDFDocument::adopt(pdf_document* doc, const QString& path, const QByteArray& data, QString* error)
+void PDFDocument::setMaker(Maker maker)
 {
-    if (!doc)
-        return nullptr;
-    PDFDocument* made = nullptr;
+    installedMaker() = std::move(maker);
+}
+
+PDFDocumentRef PDFDocument::make(const Source& source, QString* error)
+{
+    // No exception leaves opening: a document whose object cannot be made (no memory,
+    // for one) is an error like any other. Its MuPDF document is left alone then, since
+    // the object that failed may or may not have released it already.
     try {
-        made = new PDFDocument(doc, path, data);
+        return installedMaker() ? installedMaker()(source) : PDFDocumentRef(new PDFDocument(source));
     } catch (const std::exception& e) {
-        pdf_drop_document(fz::ctx(), doc);
         if (error)
             *error = damagedMessage(QString::fromUtf8(e.what()));
         return nullptr;
     }
-    return PDFDocumentRef(made);
 }
 
 PDFDocumentRef PDFDocument::openFile(const QString& path, QString* error)
 {
     pdf_document* doc = openPdf(path, nullptr, error);
-    return adopt(doc, path, {}, error);
+    return doc ? make(Source(doc, path, {}), error) : nullptr;
 }
 
 PDFDocumentRef PDFDocument::openData(const QByteArray& data, QString* error)
 {
     pdf_document* doc = openPdf({}, &data, error);
-    return adopt(doc, {}, data, error);
+    return doc ? make(Source(doc, {}, data), error) : nullptr;
 }
 
-PDFDocument::PDFDocument(pdf_document* doc, QString path, QByteArray data)
-    : doc_(doc), path_(std::move(path)), data_(std::move(data))
+PDFDocument::PDFDocument(const Source& source) : doc_(source.doc_), path_(source.path_), data_(source.data_)
 {
     locked_ = pdf_needs_password(fz::ctx(), doc_);
     if (!locked_)
@@ -173,14 +179,19 @@ PDFPageRef PDFDocument::page(int index)
         return nullptr;
     auto& slot = pages_[size_t(index)];
     if (!slot)
-        slot = makePage(index);
+        slot = makePageAtIndex(index);
     return slot;
 }
 
-PDFPageRef PDFDocument::makePage(int index)
+PDFPageRef PDFDocument::makePageAtIndex(int index)
 {
     pdf_obj* obj = pageObject(index);
-    return obj ? PDFPageRef(new PDFPage(shared_from_this(), obj, index)) : nullptr;
+    return obj ? makePage(PDFPage::Source(shared_from_this(), obj, index)) : nullptr;
+}
+
+PDFPageRef PDFDocument::makePage(const PDFPage::Source& source)
+{
+    return std::make_shared<PDFPage>(source);
 }
 
 int PDFDocument::indexForPage(const PDFPage* page) const
