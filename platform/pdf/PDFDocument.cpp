@@ -122,7 +122,7 @@ PDFDocument::~PDFDocument()
             page->rebind(nullptr, nullptr);
     pages_.clear();
     for (const auto& weak : removedPages_)
-        if (const PDFPageRef page = weak.lock(); page && page->document_.expired()) // not moved elsewhere
+        if (const PDFPageRef page = weak.lock())
             page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
     forgetPageObjects();

@@ -341,6 +341,37 @@ QpdfCheck qpdfCheck(const QString& path, const QString& password)
     return check;
 }
 
+QImage drawnBy(const QString& renderer, const QString& path, int page)
+{
+    const QString program = QStandardPaths::findExecutable(renderer);
+    if (program.isEmpty() || path.isEmpty())
+        return {};
+    const QString output = path + "." + renderer; // pdftoppm adds the suffix itself
+    const QString number = QString::number(page);
+    const QStringList arguments = renderer == "pdftoppm"
+        ? QStringList{"-png", "-r", "72", "-f", number, "-l", number, "-singlefile", path, output}
+        : QStringList{"draw", "-q", "-r", "72", "-o", output + ".png", path, number};
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return QImage(output + ".png").convertToFormat(QImage::Format_RGB888);
+}
+
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data)
 {
     const QString path = QDir(dir).filePath(name);

@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFDocument.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -62,6 +63,14 @@ struct QpdfCheck {
     QString output;
 };
 QpdfCheck qpdfCheck(const QString& path, const QString& password = {});
+
+// Page `page` (from 1) of a file drawn at 72 dpi by a command-line renderer, "mutool" or
+// "pdftoppm"; null when it is not installed or fails.
+QImage drawnBy(const QString& renderer, const QString& path, int page);
+
+// The share of pixels whose colour differs by more than a rasteriser's rounding; 1 for
+// images of different sizes.
+double differingShare(const QImage& a, const QImage& b);
 
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);
