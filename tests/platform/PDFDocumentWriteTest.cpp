@@ -237,8 +237,8 @@ TEST(PDFDocumentWrite, DamagedAndForeignFilesGiveAnErrorAndStayAsTheyWere)
         {"header only", "%PDF-1.7\n", "not a PDF document"},
         {"header and garbage", "%PDF-1.4\n" + QByteArray(2000, '\x07'), "not a PDF document"},
         {"cut after the header", pdf.left(20), "not a PDF document"},
-        // Repaired down to its catalog and page tree root, with no page left.
-        {"cut before the pages", pdf.left(pdf.indexOf("/Type/Page/")), "not a PDF document"},
+        // Repaired down to its catalog, with no page left.
+        {"cut before the page tree", pdf.left(pdf.indexOf("2 0 obj")), "not a PDF document"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
