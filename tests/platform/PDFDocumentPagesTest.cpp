@@ -22,6 +22,17 @@ QStringList pageTexts(PDFDocument& doc)
     return texts;
 }
 
+// Saves `doc` as dir/name and has qpdf check it where installed; empty when saving fails.
+QString savedAndChecked(PDFDocument& doc, const QTemporaryDir& dir, const char* name)
+{
+    const QString path = dir.filePath(name);
+    if (!doc.writeToFile(path))
+        return {};
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    return path;
+}
+
 // Where the first link of page `index` goes, read by MuPDF from the saved file.
 int linkTargetInFile(const QString& path, int index)
 {
@@ -171,10 +182,8 @@ TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
     ASSERT_EQ(doc->page(3)->string().trimmed(), "Page 3");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("moved.pdf");
-    ASSERT_TRUE(doc->writeToFile(path));
-    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
-    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    const QString path = savedAndChecked(*doc, dir, "moved.pdf");
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(linkTargetInFile(path, 1), 3);
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);
@@ -264,10 +273,8 @@ TEST(PDFDocumentPages, CopiedLinksLeadToTheCopiesOfTheirPages)
     EXPECT_EQ(linkTargets(source->page(2)), QStringList({"Page 1 of here", "Page 2 of here", "Page 3 of here"}));
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("copies.pdf");
-    ASSERT_TRUE(target->writeToFile(path));
-    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
-    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    const QString path = savedAndChecked(*target, dir, "copies.pdf");
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(linkTargetInFile(path, 1), 2);
     EXPECT_EQ(linkTargetInFile(path, 2), 2);
     PDFDocumentRef reopened = PDFDocument::openFile(path);
