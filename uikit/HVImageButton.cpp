@@ -81,9 +81,11 @@ void HVImageButton::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+// Only the left button presses the button; other presses stop here and do nothing.
 void HVImageButton::mousePressEvent(QMouseEvent* event)
 {
-    setMouseDown(true);
+    if (event->button() == Qt::LeftButton)
+        setMouseDown(true);
     event->accept();
 }
 
@@ -97,6 +99,8 @@ void HVImageButton::mouseMoveEvent(QMouseEvent* event)
 
 void HVImageButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton)
+        return;
     setMouseDown(false);
     setMouseInside(rect().contains(event->position().toPoint()));
     if (mouseInside_ && enable_)

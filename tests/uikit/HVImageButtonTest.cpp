@@ -74,6 +74,8 @@ TEST_F(ImageButton, ReleasingInsideSendsTheActionOnceAndOutsideNever)
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(80, 5));
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_FALSE(button->mouseDown());
+    QTest::mouseClick(button, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1) << "a right click does nothing";
 }
 
 TEST_F(ImageButton, ADisabledButtonShowsItsDisabledLookAndNeverActs)
