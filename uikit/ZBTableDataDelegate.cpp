@@ -14,15 +14,22 @@ ZBTableDataDelegate::ZBTableDataDelegate(QTableView* table, const QString& cellI
             &ZBTableDataDelegate::selectionDidChange);
 }
 
+std::unique_ptr<ZBTableDataDelegate> ZBTableDataDelegate::make(QTableView* table, const QString& cellIdentifier,
+                                                               HeightConfigureBlock height, DidSelectCellBlock didSelect)
+{
+    std::unique_ptr<ZBTableDataDelegate> delegate(new ZBTableDataDelegate(table, cellIdentifier));
+    delegate->heightConfigureBlock_ = std::move(height);
+    delegate->didSelectCellBlock_ = std::move(didSelect);
+    return delegate;
+}
+
 std::unique_ptr<ZBTableDataDelegate>
 ZBTableDataDelegate::initWithViewBasedTableViewCellIdentifierConfigureViewBlockCellHeightBlockDidSelectBlock(
     QTableView* table, const QString& cellIdentifier, ConfigureViewBlock configureView, HeightConfigureBlock height,
     DidSelectCellBlock didSelect)
 {
-    std::unique_ptr<ZBTableDataDelegate> delegate(new ZBTableDataDelegate(table, cellIdentifier));
+    auto delegate = make(table, cellIdentifier, std::move(height), std::move(didSelect));
     delegate->configureViewBlock_ = std::move(configureView);
-    delegate->heightConfigureBlock_ = std::move(height);
-    delegate->didSelectCellBlock_ = std::move(didSelect);
     return delegate;
 }
 
@@ -31,10 +38,8 @@ ZBTableDataDelegate::initWithTableViewCellIdentifierConfigureCellBlockCellHeight
     QTableView* table, const QString& cellIdentifier, ConfigureCellBlock configureCell, HeightConfigureBlock height,
     DidSelectCellBlock didSelect)
 {
-    std::unique_ptr<ZBTableDataDelegate> delegate(new ZBTableDataDelegate(table, cellIdentifier));
+    auto delegate = make(table, cellIdentifier, std::move(height), std::move(didSelect));
     delegate->configureCellBlock_ = std::move(configureCell);
-    delegate->heightConfigureBlock_ = std::move(height);
-    delegate->didSelectCellBlock_ = std::move(didSelect);
     return delegate;
 }
 

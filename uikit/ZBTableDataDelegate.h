@@ -58,6 +58,8 @@ public:
 
 private:
     explicit ZBTableDataDelegate(QTableView* table, const QString& cellIdentifier);
+    static std::unique_ptr<ZBTableDataDelegate> make(QTableView* table, const QString& cellIdentifier,
+                                                     HeightConfigureBlock height, DidSelectCellBlock didSelect);
     void placeRows();
     void selectAlone(int row);
     void selectionDidChange();

@@ -70,7 +70,8 @@ TEST(TextToolTip, StaysWithinTheToolTipHeight)
 
 TEST(AnnotationToolTip, ShowsTheTrimmedTextOrNothing)
 {
-    auto note = std::make_shared<PDFAnnotationText>(QRectF(10, 10, 20, 20));
+    const PDFAnnotationRef note = PDFAnnotation::create("Text", QRectF(10, 10, 20, 20));
+    ASSERT_TRUE(note);
     SKAnnotationToolTipContext context(note);
     note->setContents(" \n\t  \n");
     EXPECT_TRUE(context.toolTipImageIsOpaque(nullptr).isNull());
@@ -101,7 +102,8 @@ TEST(AnnotationToolTip, ALinkShowsWhereItGoes)
     EXPECT_LE(image.size().width(), 612);
     EXPECT_LE(image.size().height(), 792);
 
-    auto web = std::make_shared<PDFAnnotationLink>(QRectF(0, 0, 10, 10));
+    const auto web = std::dynamic_pointer_cast<PDFAnnotationLink>(PDFAnnotation::create("Link", QRectF(0, 0, 10, 10)));
+    ASSERT_TRUE(web);
     web->setURL(QUrl("https://example.com/"));
     opaque = false;
     EXPECT_FALSE(SKAnnotationToolTipContext(web).toolTipImageIsOpaque(&opaque).isNull());
