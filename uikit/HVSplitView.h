@@ -25,6 +25,8 @@ public:
     // Shrinks both side panes to nothing and marks every pane closed.
     void closeLeftAndRightView();
 
+    bool isAnimating() const { return animation_.state() == QAbstractAnimation::Running; }
+
     qint64 dividerIndex() const { return dividerIndex_; }
     // The right edge of the pane before the divider.
     double dividerPositionAtIndex(int index) const;

@@ -18,7 +18,12 @@ protected:
         for (int i = 0; i < 3; ++i)
             view.pane(i)->awakeFromNib();
     }
-    void settle() { QTest::qWait(650); }
+    // Waits for the running animation to end.
+    void settle()
+    {
+        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isAnimating(); }, 5000));
+    }
 
     HVSplitView view{new HVSplitSubView, new HVSplitSubView, new HVSplitSubView};
 };

@@ -59,20 +59,19 @@ TEST(ProgressView, AnimatesFromTheValueShownBefore)
 {
     QBProgressView view;
     view.resize(60, 60);
-    view.setDuration(0.3);
+    view.setDuration(1.0);
     view.setProgressAnimated(0.5, true);
     EXPECT_EQ(view.currentProgress(), 0.5);
-    QTest::qWait(80);
-    EXPECT_GT(view.strokeEnd(), 0.0);
-    EXPECT_LT(view.strokeEnd(), 0.5);
-    QTest::qWait(400);
-    EXPECT_NEAR(view.strokeEnd(), 0.5, 1e-9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.strokeEnd() > 0.0; }, 3000));
+    EXPECT_LT(view.strokeEnd(), 0.5) << "on its way";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.strokeEnd() == 0.5; }, 5000));
     view.setProgressAnimated(0.8, true);
-    QTest::qWait(60);
+    QCoreApplication::processEvents();
     EXPECT_GE(view.strokeEnd(), 0.5) << "the second change starts at 0.5, not 0";
     EXPECT_LT(view.strokeEnd(), 0.8);
-    QTest::qWait(400);
-    EXPECT_NEAR(view.strokeEnd(), 0.8, 1e-9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.strokeEnd() == 0.8; }, 5000));
+    view.setProgress(0.1);
+    EXPECT_EQ(view.strokeEnd(), 0.1) << "without animation at once";
 }
 
 } // namespace

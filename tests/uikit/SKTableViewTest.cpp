@@ -185,14 +185,14 @@ TEST_F(Table, TypingSelectsThroughTheHelperAndReloadsAskForNewStrings)
     EXPECT_EQ(table.typeSelectHelper()->delegate(), &table);
     key(Qt::Key_G, Qt::NoModifier, "g");
     EXPECT_EQ(table.selectedRowIndexes(), QList<int>({2}));
-    QTest::qWait(180);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table.typeSelectHelper()->isProcessing(); }, 5000));
     strings = {"delta", "epsilon"};
     model.item(0)->setText("changed");
     key(Qt::Key_E, Qt::NoModifier, "e");
     EXPECT_EQ(requests, 2) << "a change of the rows drops the cached strings";
     EXPECT_EQ(table.selectedRowIndexes(), QList<int>({1}));
 
-    QTest::qWait(180);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table.typeSelectHelper()->isProcessing(); }, 5000));
     key(Qt::Key_M, Qt::NoModifier, "m");
     EXPECT_EQ(table.selectedRowIndexes(), QList<int>({1})) << "Qt's own keyboard search is off";
     auto replaced = table.typeSelectHelper();

@@ -63,7 +63,11 @@ class TypeSelect : public ::testing::Test {
 protected:
     // 3/30 s: pauses short enough to wait for.
     void SetUp() override { UserDefaults::standardUserDefaults().setIntegerForKey(3, "InitialKeyRepeat"); }
-    static void pause() { QTest::qWait(180); }
+    // Waits for the typing pause to end the running search.
+    static void pause(const SKTypeSelectHelper& helper)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !helper.isProcessing(); }, 5000));
+    }
 };
 
 TEST_F(TypeSelect, PrefixSearchMovesOnAndThenKeepsTheItemWhileItMatches)
@@ -77,7 +81,7 @@ TEST_F(TypeSelect, PrefixSearchMovesOnAndThenKeepsTheItemWhileItMatches)
     EXPECT_EQ(list.selections, QList<qsizetype>({1})) << "banana still matches and stays selected";
     EXPECT_TRUE(type(helper, "n"));
     EXPECT_EQ(list.selections, QList<qsizetype>({1}));
-    pause();
+    pause(helper);
     type(helper, "bl");
     EXPECT_EQ(list.selections, QList<qsizetype>({1, 2, 3})) << "b moves past the current item, bl goes on";
     EXPECT_EQ(helper.searchString(), "bl");
@@ -98,7 +102,7 @@ TEST_F(TypeSelect, FirstKeyMustBeALetterOrDigitAndLaterKeysMayBeAnything)
     EXPECT_FALSE(helper.isProcessing());
     EXPECT_TRUE(type(helper, "1"));
     EXPECT_EQ(list.current, 2);
-    pause();
+    pause(helper);
     EXPECT_TRUE(type(helper, "a."));
     EXPECT_EQ(helper.searchString(), "a.");
     EXPECT_EQ(list.current, 1);
@@ -117,11 +121,11 @@ TEST_F(TypeSelect, SlashRepeatsAfterThePauseAndIsTypedDuringASearch)
     EXPECT_EQ(list.current, 1);
     type(helper, "/");
     EXPECT_EQ(helper.searchString(), "t/") << "during a search / is part of the string";
-    pause();
+    pause(helper);
     FakeList cycling({"one", "two", "three", "ten"}, 0);
     helper.setDelegate(&cycling);
     type(helper, "t");
-    pause();
+    pause(helper);
     type(helper, "/");
     type(helper, "/");
     type(helper, "/");
@@ -153,7 +157,7 @@ TEST_F(TypeSelect, PauseEndsTheSearchAndKeepsTheString)
     type(helper, "be");
     EXPECT_EQ(list.updates, QStringList({"b", "be"}));
     EXPECT_TRUE(helper.isProcessing());
-    pause();
+    pause(helper);
     EXPECT_FALSE(helper.isProcessing());
     EXPECT_TRUE(list.updates.last().isNull());
     EXPECT_EQ(helper.searchString(), "be");
@@ -166,10 +170,10 @@ TEST_F(TypeSelect, WholeStringMatchSelectsOnlyAfterThePauseFromTheFirstItem)
     helper.setDelegate(&list);
     type(helper, "iv");
     EXPECT_TRUE(list.selections.isEmpty());
-    pause();
+    pause(helper);
     EXPECT_EQ(list.selections, QList<qsizetype>({1}));
     type(helper, "I", Qt::ShiftModifier);
-    pause();
+    pause(helper);
     EXPECT_EQ(list.selections, QList<qsizetype>({1, 2})) << "case is ignored";
 }
 
@@ -225,7 +229,7 @@ TEST_F(TypeSelect, CacheIsFetchedOnceUntilRebuiltOrTheDelegateChanges)
     EXPECT_EQ(list.stringRequests, 1);
     helper.rebuildTypeSelectSearchCache();
     list.strings = {"gamma"};
-    pause();
+    pause(helper);
     type(helper, "g");
     EXPECT_EQ(list.stringRequests, 2);
     EXPECT_EQ(list.current, 0);
