@@ -1,5 +1,7 @@
 #include "HVPDFView.h"
 
+#include "HVPDFViewDragSession.h"
+
 #include "foundation/HVUtilities.h"
 #include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotationKeys.h"
@@ -9,10 +11,6 @@
 
 #include <QMouseEvent>
 #include <QScreen>
-
-namespace {
-constexpr unsigned kNoTool = 50;
-} // namespace
 
 HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 
@@ -24,7 +22,7 @@ void HVPDFView::setupPDFView()
     setSelectedViewMode(HVPDFViewModeSelect);
     setFont(HVFontWellItem::defaultFontItem());
     setLineOption(HVLineItem::defaultLineItem());
-    setSelectedAnnotationTool(kNoTool);
+    setSelectedAnnotationTool(HVPDFAnnotationToolNone);
     setBackgroundColor(QColor(199, 204, 211));
     setDisplayBox(kPDFDisplayBoxCropBox);
     setFocusPolicy(Qt::StrongFocus);
@@ -43,8 +41,6 @@ void HVPDFView::setFont(const HVFontWellItem& font)
     HVUtilities::SaveDoubleValueForKey(font.font().pointSizeF(), HVAnnotationFreeText_FontSizeKey);
     HVUtilities::SaveIntegerValueForKey(font.alignment(), HVAnnotationFreeText_AlignmentKey);
 }
-
-void HVPDFView::setSelectedAnnotationTool(unsigned tool) { selectedAnnotationTool_ = tool; }
 
 // Settings dictionary
 
@@ -146,6 +142,7 @@ void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation
         if (activeAnnotation_)
             deactivate(activeAnnotation_);
         activeAnnotation_ = annotation;
+        isChanged_ = false; // a nudge series ends with the annotation it moved
         if (annotation) {
             const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();
             annotation->setShouldDisplay(editing ? false : annotation->shouldPrint());

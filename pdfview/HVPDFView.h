@@ -3,18 +3,22 @@
 // keeps the view mode, the current tool, the styles for new annotations, the one active
 // annotation and the search hits, and reports every change to its delegate.
 
+#include "HVPDFAnnotationTool.h"
 #include "HVPDFViewDelegate.h"
 #include "HVSearchItem.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVLineItem.h"
 #include "platform/pdf/PDFView.h"
 
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QVariantMap>
 
+class HVPDFViewDragSession;
 class HVStampNode;
 class HVSignature;
+class PDFSelection;
 class QMouseEvent;
 class UndoManager;
 
@@ -115,6 +119,72 @@ public:
     void commitAllFreeTextEditor();
     void commitAllNoteTextEditor();
     bool isFreeTextEditing() const;
+
+    // Mouse and keys: the area under the mouse (engine bits, annotation bits and the editor
+    // bits below), the cursor for it, and the routing of presses, drags, releases and keys
+    // by mode, tool and area. A press may start a drag session that gets the moves and the
+    // release.
+    static constexpr qint64 HVNoteEditorArea = 0x2000000;
+    static constexpr qint64 HVFreeTextEditorArea = 0x4000000;
+    qint64 areaOfInterestForMouse(const QMouseEvent* event) const override;
+    void setCursorForAreaOfInterest(qint64 area) override;
+    // The cursor for the mouse as the event finds it; null: where the pointer is now.
+    void setCursorForMouse(const QMouseEvent* event);
+    // The topmost annotation under a view point that is neither a pop-up nor a link.
+    PDFAnnotationRef locateAnnotationWithPoint(QPointF point) const;
+    // The annotation a click at a view point takes: the active one when a handle of it is
+    // under the point, else the topmost hit (remembering the click's offset in it).
+    PDFAnnotationRef findAnnotationWithPoint(QPointF point);
+    QPointF clickDelta() const { return clickDelta_; }
+
+    // Creating annotations. Choosing a tool loads its style; markup tools turn the text
+    // selection into markup at once in the annotate mode.
+    void readyToDrawStamp(const std::shared_ptr<HVStampNode>& stamp);
+    void readyToDrawSignature(const std::shared_ptr<HVSignature>& signature);
+    // Markup of `type` over the selection, with `color` when valid, as one undo step;
+    // empty when none was made.
+    HVAnnotationList menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
+                                                         const QColor& color, int type);
+    // Makes what the tool makes for a gesture from `start` to `end` (view coordinates) on
+    // `page` (null: the page under `start`), adds it with one undo step and reports it.
+    void commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef page, unsigned tool, QPointF start,
+                                                             QPointF end);
+    // The stroke the last drawing gesture left, in page space; the ink tool consumes it.
+    const QPainterPath& newPath() const { return newPath_; }
+    void setNewPath(const QPainterPath& path) { newPath_ = path; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void routeMousePress(QMouseEvent* event, int clicks);
+    void routeActiveAnnotationPress(QMouseEvent* event, int clicks);
+    void enginePress(QMouseEvent* event, int clicks);
+    void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session);
+    HVAnnotationList createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
+                                                             int type);
+    // What the tool makes for page points a to b; `viewEnd` is b in the view.
+    HVAnnotationList makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd);
+    // Adds or removes annotations on their pages, registering the opposite under `name`.
+    void addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
+    void removeAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
+    // Arrow-key nudges of the active annotation: one undo step per series.
+    bool keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
+    void endKeyboardMove();
+    void moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
+    void undoMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
+
+    std::unique_ptr<HVPDFViewDragSession> dragSession_;
+    QPainterPath newPath_;
+    QPointF clickDelta_;
+    QRectF originalRect_;
+    bool isChanged_ = false;
+    int nudgeKey_ = 0;
 
 private:
     void setupPDFView();

@@ -1,0 +1,42 @@
+#pragma once
+// The tools of the annotate mode: which annotation the next gesture makes.
+
+enum HVPDFAnnotationTool : unsigned {
+    HVPDFAnnotationToolLine = 0,
+    HVPDFAnnotationToolCircle = 1,
+    HVPDFAnnotationToolSquare = 2,
+    HVPDFAnnotationToolInk = 3,
+    HVPDFAnnotationToolFreeText = 4,
+    HVPDFAnnotationToolText = 5,
+    HVPDFAnnotationToolLink = 10,
+    HVPDFAnnotationToolHighlight = 11,
+    HVPDFAnnotationToolStrikeOut = 12,
+    HVPDFAnnotationToolUnderline = 13,
+    HVPDFAnnotationToolStamp = 14,
+    HVPDFAnnotationToolArrow = 15,
+    HVPDFAnnotationToolEraser = 16,
+    HVPDFAnnotationToolRoundedSquare = 17,
+    HVPDFAnnotationToolSignature = 18,
+    HVPDFAnnotationToolNone = 50,
+};
+
+// Highlight, strike-out and underline: made from the text selection, not drawn.
+inline bool IsPDFAnnotationMarkupTool(unsigned tool)
+{
+    return tool >= HVPDFAnnotationToolHighlight && tool <= HVPDFAnnotationToolUnderline;
+}
+
+// Tools that make something from a click without a drag.
+inline bool canAddAnnotationWithEmptyBounds(unsigned tool)
+{
+    switch (tool) {
+    case HVPDFAnnotationToolFreeText:
+    case HVPDFAnnotationToolText:
+    case HVPDFAnnotationToolHighlight:
+    case HVPDFAnnotationToolStrikeOut:
+    case HVPDFAnnotationToolUnderline:
+    case HVPDFAnnotationToolStamp:
+    case HVPDFAnnotationToolSignature: return true;
+    default: return false;
+    }
+}

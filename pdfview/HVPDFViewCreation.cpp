@@ -1,0 +1,285 @@
+#include "HVPDFView.h"
+
+#include "foundation/HVUtilities.h"
+#include "model/HVAnnotation.h"
+#include "model/HVSignature.h"
+#include "model/SKPDFAnnotationFreeText.h"
+#include "model/SKPDFAnnotationInk.h"
+#include "model/SKPDFAnnotationLine.h"
+#include "model/SKPDFAnnotationMarkup.h"
+#include "model/SKPDFAnnotationNote.h"
+#include "model/SKPDFAnnotationShapes.h"
+#include "platform/Beep.h"
+#include "platform/UndoManager.h"
+#include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFSelection.h"
+
+#include <QCursor>
+
+// Choosing a tool and creating annotations with it.
+
+namespace {
+
+const QString kDefaultLinkURLKey = QStringLiteral("HVPDFView_DefaultLinkURL");
+const QString kDefaultLinkURL = QStringLiteral("mailto:someone@example.com");
+constexpr double kInkMargin = 8;
+constexpr double kSignatureWidth = 120;
+
+// The rectangle spanned by two points, with no area when they share a coordinate.
+QRectF spanned(QPointF a, QPointF b)
+{
+    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+}
+
+// A path's bounds; where they have no area, its points' box grown by 0.1.
+QRectF nonEmptyBounds(const QPainterPath& path)
+{
+    const QRectF bounds = path.boundingRect();
+    return bounds.width() > 0 && bounds.height() > 0 ? bounds : bounds.adjusted(-0.1, -0.1, 0.1, 0.1);
+}
+
+HVAnnotationList toList(const auto& annotations)
+{
+    return HVAnnotationList(annotations.begin(), annotations.end());
+}
+
+} // namespace
+
+// Tools
+
+void HVPDFView::setSelectedAnnotationTool(unsigned tool)
+{
+    const unsigned previous = selectedAnnotationTool_;
+    selectedAnnotationTool_ = tool;
+    switch (tool) {
+    case HVPDFAnnotationToolLine:
+    case HVPDFAnnotationToolCircle:
+    case HVPDFAnnotationToolSquare:
+    case HVPDFAnnotationToolInk:
+    case HVPDFAnnotationToolArrow:
+    case HVPDFAnnotationToolRoundedSquare:
+        lineOption_.setLineWidth(HVAnnotation::ReadLineWidth());
+        lineOption_.setDashPatten(HVAnnotation::ReadDashPattern().value_or(QVector<double>()));
+        lineOption_.setStrokeColor(HVAnnotation::ReadColor());
+        lineOption_.setFillColor(HVAnnotation::ReadInteriorColor());
+        break;
+    case HVPDFAnnotationToolFreeText:
+        lineOption_.setLineWidth(SKPDFAnnotationFreeText::ReadFreeTextLineWidth());
+        lineOption_.setDashPatten(SKPDFAnnotationFreeText::ReadFreeTextDashPattern().value_or(QVector<double>()));
+        lineOption_.setStrokeColor(SKPDFAnnotationFreeText::ReadFontColor());
+        lineOption_.setFillColor(SKPDFAnnotationFreeText::ReadBackgroundColor());
+        break;
+    default: break;
+    }
+    if (selectedViewMode_ != HVPDFViewModeAnnotate)
+        return;
+    if (IsPDFAnnotationMarkupTool(tool)) {
+        const std::shared_ptr<PDFSelection> selection = currentSelection();
+        if (selection && !selection->string().isEmpty()) {
+            const QPointF mouse = viewport()->mapFromGlobal(QCursor::pos());
+            commitNewAnnotationToPageWithTypeStartPointEndPoint(nullptr, tool, mouse, QPointF());
+        }
+    } else if (previous == HVPDFAnnotationToolFreeText) {
+        commitAllFreeTextEditor();
+    } else if (previous == HVPDFAnnotationToolText) {
+        commitAllTextEditor();
+    }
+}
+
+void HVPDFView::readyToDrawStamp(const std::shared_ptr<HVStampNode>& stamp)
+{
+    stamp_ = stamp;
+    setSelectedAnnotationTool(HVPDFAnnotationToolStamp);
+    setCursorForAreaOfInterest(kPDFPageArea);
+}
+
+void HVPDFView::readyToDrawSignature(const std::shared_ptr<HVSignature>& signature)
+{
+    signature_ = signature;
+    setSelectedAnnotationTool(HVPDFAnnotationToolSignature);
+    setCursorForAreaOfInterest(kPDFPageArea);
+}
+
+// Markup from the text selection
+
+HVAnnotationList HVPDFView::createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
+                                                                    int type)
+{
+    if (!selection)
+        return {};
+    const HVAnnotationList made = toList(
+        SKPDFAnnotationMarkup::CreateMarkUpAnnotationsWithSelectionType(*selection, PDFMarkupType(type)));
+    clearSelection();
+    return made;
+}
+
+HVAnnotationList HVPDFView::menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
+                                                                const QColor& color, int type)
+{
+    const HVAnnotationList made = createMarkUpAnnotationWithSelectionType(selection, type);
+    if (made.empty())
+        return {};
+    for (const PDFAnnotationRef& annotation : made) {
+        if (color.isValid())
+            annotation->setColor(color);
+        annotationsChangedOnPage(annotation->page());
+    }
+    requiresDisplay();
+    addAnnotationsWithUndo(made, tr("Add Annotation"));
+    return made;
+}
+
+// The factory
+
+void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef page, unsigned tool, QPointF start,
+                                                                    QPointF end)
+{
+    if (!page)
+        page = pageForPointNearest(start, true);
+    if (!page)
+        return;
+    const QPointF a = convertPointToPage(start, page);
+    const QPointF b = convertPointToPage(end, page);
+    const QRectF r = spanned(a, b);
+    if ((r.width() <= 0 || r.height() <= 0) && !canAddAnnotationWithEmptyBounds(tool))
+        return;
+    const HVAnnotationList made = makeAnnotationsForTool(tool, a, b, end);
+    if (made.empty())
+        return;
+    for (const PDFAnnotationRef& annotation : made) {
+        if (!annotation->page())
+            page->addAnnotation(annotation);
+        annotationsChangedOnPage(page);
+    }
+    requiresDisplay();
+    addAnnotationsWithUndo(made, tr("Add Annotation"));
+    const PDFAnnotationRef last = made.back();
+    if (last->type() == QLatin1String("FreeText") || last->type() == QLatin1String("Text"))
+        activeThisAnnotation(last); // its in-place editor opens here once the view has them
+}
+
+HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd)
+{
+    const QRectF r = spanned(a, b);
+    const double x = b.x(), y = b.y();
+    const double width = lineOption_.lineWidth();
+    switch (tool) {
+    case HVPDFAnnotationToolLine:
+    case HVPDFAnnotationToolArrow: {
+        const bool arrow = tool == HVPDFAnnotationToolArrow;
+        const QRectF bounds = SKPDFAnnotationLine::BoundsToFitStartPointEndPointLineWidthStartLineStyleEndLineStyle(
+            a, b, width, kPDFLineStyleNone, arrow ? kPDFLineStyleOpenArrow : kPDFLineStyleNone);
+        if (arrow)
+            return {HVPDFAnnotationArrow::initWithBoundsStartPointEndPoint(bounds, a, b)};
+        return {SKPDFAnnotationLine::initWithBoundsStartPointEndPoint(bounds, a, b)};
+    }
+    case HVPDFAnnotationToolCircle: return {SKPDFAnnotationCircle::initWithBounds(r)};
+    case HVPDFAnnotationToolSquare: return {SKPDFAnnotationSquare::initWithBounds(r)};
+    case HVPDFAnnotationToolInk: {
+        const QRectF bounds = (newPath_.isEmpty() ? QRectF() : nonEmptyBounds(newPath_))
+                                  .adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+        auto ink = SKPDFAnnotationInk::initWithBounds(bounds);
+        if (ink && !newPath_.isEmpty())
+            ink->addBezierPath(newPath_.translated(-bounds.topLeft()));
+        newPath_ = QPainterPath();
+        return {ink};
+    }
+    case HVPDFAnnotationToolFreeText: {
+        if (const PDFAnnotationRef existing = findAnnotationWithPoint(viewEnd)) {
+            activeAnnotation_ = existing; // its in-place editor opens here once the view has them
+            return {};
+        }
+        auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(x - 2, y - 12, 60, 24));
+        if (!box)
+            return {};
+        const QSizeF size = SKPDFAnnotationFreeText::SizeForFont(box->font());
+        const double border = box->lineWidth() > 0 && box->border() ? box->lineWidth() : 0;
+        box->setBounds(QRectF(x - 2 - border, y - border, size.width() + 2 * border, size.height() + 2 * border));
+        return {box};
+    }
+    case HVPDFAnnotationToolText: {
+        auto note = SKPDFAnnotationText::initWithBounds(QRectF(x - 12, y - 12, 24, 24));
+        if (note)
+            note->setIconType(kPDFTextAnnotationIconComment);
+        return {note};
+    }
+    case HVPDFAnnotationToolLink: {
+        auto link = std::dynamic_pointer_cast<PDFAnnotationLink>(PDFAnnotation::create("Link", r));
+        if (link)
+            link->setURL(QUrl(HVUtilities::StringValueForKeyWithDefault(kDefaultLinkURLKey, kDefaultLinkURL)));
+        return {link};
+    }
+    case HVPDFAnnotationToolHighlight:
+    case HVPDFAnnotationToolStrikeOut:
+    case HVPDFAnnotationToolUnderline:
+        return createMarkUpAnnotationWithSelectionType(currentSelection(), int(tool) - HVPDFAnnotationToolHighlight);
+    case HVPDFAnnotationToolSignature: {
+        if (!signature_)
+            return {};
+        const QPainterPath path = signature_->bezierPath();
+        const QRectF strokes = path.isEmpty() ? QRectF() : nonEmptyBounds(path);
+        if (strokes.width() <= 0 || strokes.height() <= 0) {
+            Beep::beep(); // a signature without strokes has no size to place
+            return {};
+        }
+        auto ink = SKPDFAnnotationInk::initWithBounds(strokes);
+        if (!ink)
+            return {};
+        ink->setContents(HVSignatureMarker);
+        ink->setColor(signature_->strokeColor());
+        ink->setBorderStyleLineWidthDashPattern(0, double(signature_->lineWidth()), std::nullopt);
+        ink->addBezierPath(path.translated(-strokes.topLeft()));
+        const double height = kSignatureWidth * strokes.height() / strokes.width();
+        const QRectF placed(x - kSignatureWidth / 2, y - height / 2, kSignatureWidth, height);
+        ink->updateResizedPathForNewBound(placed);
+        ink->setBounds(placed);
+        return {ink};
+    }
+    default: return {}; // stamps are placed once the stamp library is part of the view
+    }
+}
+
+// Undoable adding and removing
+
+void HVPDFView::addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name)
+{
+    if (undoManager_) {
+        undoManager_->registerUndo(this, [this, annotations, name] { removeAnnotationsWithUndo(annotations, name); });
+        undoManager_->setActionName(name);
+    }
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidAddAnnotations(this, annotations);
+}
+
+void HVPDFView::removeAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name)
+{
+    std::vector<std::pair<PDFAnnotationRef, PDFPageRef>> removed;
+    for (const PDFAnnotationRef& annotation : annotations) {
+        const PDFPageRef page = annotation->page();
+        if (!page)
+            continue;
+        if (annotation == activeAnnotation_)
+            activeThisAnnotation(nullptr);
+        page->removeAnnotation(annotation);
+        annotationsChangedOnPage(page);
+        removed.emplace_back(annotation, page);
+    }
+    if (removed.empty())
+        return;
+    if (undoManager_) {
+        undoManager_->registerUndo(this, [this, removed, name] {
+            HVAnnotationList back;
+            for (const auto& [annotation, page] : removed) {
+                page->addAnnotation(annotation);
+                annotationsChangedOnPage(page);
+                back.push_back(annotation);
+            }
+            addAnnotationsWithUndo(back, name);
+        });
+        undoManager_->setActionName(name);
+    }
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidRemoveAnnotations(this, annotations);
+}

@@ -1,0 +1,168 @@
+#include "HVPDFViewDragSession.h"
+
+#include "HVPDFView.h"
+#include "foundation/BezierPathExtensions.h"
+#include "model/HVAnnotation.h"
+#include "model/SKPDFAnnotationInk.h"
+#include "platform/KeyboardState.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+// Page space to the view's coordinates for a displayed page.
+QTransform pageToViewTransform(const HVPDFView& view, const PDFPageRef& page)
+{
+    const QPointF o = view.convertPointFromPage({0, 0}, page);
+    const QPointF x = view.convertPointFromPage({1, 0}, page) - o;
+    const QPointF y = view.convertPointFromPage({0, 1}, page) - o;
+    return QTransform(x.x(), x.y(), y.x(), y.y(), o.x(), o.y());
+}
+
+// The cursor is refreshed a little after a drag, when the view has settled.
+void refreshCursorSoon(HVPDFView& view)
+{
+    QTimer::singleShot(100, &view, [&view] { view.setCursorForMouse(nullptr); });
+}
+
+} // namespace
+
+// Scrolling by drag
+
+HVPDFViewScrollSession::HVPDFViewScrollSession(HVPDFView& view, const QMouseEvent& press)
+    : HVPDFViewDragSession(view), last_(press.globalPosition())
+{
+    view_.viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void HVPDFViewScrollSession::mouseMoved(const QMouseEvent& event)
+{
+    const QPointF delta = event.globalPosition() - last_;
+    last_ = event.globalPosition();
+    view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->value() - qRound(delta.x()));
+    view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->value() - qRound(delta.y()));
+}
+
+void HVPDFViewScrollSession::mouseReleased(const QMouseEvent& event)
+{
+    mouseMoved(event);
+    refreshCursorSoon(view_);
+}
+
+// Drawing preview
+
+HVDrawingPreview::HVDrawingPreview(HVPDFView& view, const PDFPageRef& page, bool shadow)
+    : QWidget(view.viewport()), view_(view), page_(page), shadow_(shadow)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(view.viewport()->rect());
+    show();
+}
+
+void HVDrawingPreview::setPath(const QPainterPath& path)
+{
+    path_ = path;
+    update();
+}
+
+void HVDrawingPreview::paintEvent(QPaintEvent*)
+{
+    if (path_.isEmpty() || !page_)
+        return;
+    const unsigned tool = view_.selectedAnnotationTool();
+    const bool shape = tool == HVPDFAnnotationToolCircle || tool == HVPDFAnnotationToolSquare;
+    const HVLineItem& style = view_.lineOption();
+    const double width = std::max(float(style.lineWidth()), 0.5f);
+    QPen pen(HVAnnotation::ReadColor(), width, Qt::SolidLine, Qt::RoundCap, shape ? Qt::MiterJoin : Qt::RoundJoin);
+    if (!style.dashPatten().isEmpty()) {
+        QList<qreal> dashes; // Qt measures dashes in pen widths
+        for (double d : style.dashPatten())
+            dashes << d / width;
+        pen.setDashPattern(dashes);
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(view_.visibleContentRect());
+    const QTransform transform = pageToViewTransform(view_, page_);
+    const QBrush fill = shape ? QBrush(HVAnnotation::ReadInteriorColor()) : QBrush(Qt::NoBrush);
+    if (shadow_) {
+        // A soft shadow 2 pixels below the stroke, whatever the page's rotation.
+        QColor shadow(0, 0, 0, 85);
+        QPen shadowPen = pen;
+        shadowPen.setColor(shadow);
+        painter.setTransform(transform * QTransform::fromTranslate(0, 2));
+        painter.setPen(shadowPen);
+        painter.drawPath(path_);
+    }
+    painter.setTransform(transform);
+    painter.setPen(pen);
+    painter.setBrush(fill);
+    painter.drawPath(path_);
+}
+
+// Drawing gestures
+
+HVPDFViewDrawingSession::HVPDFViewDrawingSession(HVPDFView& view, const QMouseEvent& press)
+    : HVPDFViewDragSession(view), viewStart_(press.position()), tool_(view.selectedAnnotationTool())
+{
+    page_ = view.pageAndPointForEventNearest(&start_, &press, true);
+    const bool shadow = (press.modifiers() & Qt::ControlModifier) || KeyboardState::capsLockIsOn();
+    preview_ = new HVDrawingPreview(view, page_, shadow);
+}
+
+HVPDFViewDrawingSession::~HVPDFViewDrawingSession() { delete preview_; }
+
+QPainterPath HVPDFViewDrawingSession::previewPath(unsigned tool, QPointF start, QPointF current, double lineWidth,
+                                                  QPainterPath& ink)
+{
+    QPainterPath path;
+    const double inset = lineWidth / 2;
+    const QRectF rect = QRectF(start, current).normalized().adjusted(inset, inset, -inset, -inset);
+    switch (tool) {
+    case HVPDFAnnotationToolLine:
+        path.moveTo(start);
+        path.lineTo(current);
+        break;
+    case HVPDFAnnotationToolCircle: path.addEllipse(rect); break;
+    case HVPDFAnnotationToolSquare: path.addRect(rect); break;
+    case HVPDFAnnotationToolInk:
+        if (ink.isEmpty())
+            ink.moveTo(start);
+        SKPDFAnnotationInk::addPointToZaraNotesPath(current, ink);
+        path = ink;
+        break;
+    case HVPDFAnnotationToolArrow:
+        path.moveTo(start);
+        path.lineTo(current);
+        path.addPath(BezierPathExtensions::CGPath(
+            BezierPathExtensions::ArrowPathFromAndEndLineWidthClosed(start, current, lineWidth, false)));
+        break;
+    default: break;
+    }
+    return path;
+}
+
+void HVPDFViewDrawingSession::mouseMoved(const QMouseEvent& event)
+{
+    if (!page_)
+        return;
+    const QPointF current = view_.convertPointToPage(event.position(), page_);
+    preview_->setPath(previewPath(tool_, start_, current, view_.lineOption().lineWidth(), ink_));
+}
+
+void HVPDFViewDrawingSession::mouseReleased(const QMouseEvent& event)
+{
+    mouseMoved(event);
+    if (!preview_->path().isEmpty())
+        view_.setNewPath(preview_->path());
+    delete preview_;
+    preview_ = nullptr;
+    view_.commitNewAnnotationToPageWithTypeStartPointEndPoint(page_, tool_, viewStart_, event.position());
+    refreshCursorSoon(view_);
+}

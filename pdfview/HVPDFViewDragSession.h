@@ -1,0 +1,77 @@
+#pragma once
+// A drag of the PDF view from press to release: the press starts a session, the view hands
+// it every move and the release, and drops it after the release.
+
+#include "platform/pdf/PDFTypes.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QWidget>
+
+class HVPDFView;
+class QMouseEvent;
+
+class HVPDFViewDragSession {
+public:
+    explicit HVPDFViewDragSession(HVPDFView& view) : view_(view) {}
+    virtual ~HVPDFViewDragSession() = default;
+    HVPDFViewDragSession(const HVPDFViewDragSession&) = delete;
+    HVPDFViewDragSession& operator=(const HVPDFViewDragSession&) = delete;
+
+    virtual void mouseMoved(const QMouseEvent& event) = 0;
+    virtual void mouseReleased(const QMouseEvent& event) = 0;
+
+protected:
+    HVPDFView& view_;
+};
+
+// Move mode: the document follows the pointer under a closed hand.
+class HVPDFViewScrollSession : public HVPDFViewDragSession {
+public:
+    HVPDFViewScrollSession(HVPDFView& view, const QMouseEvent& press);
+    void mouseMoved(const QMouseEvent& event) override;
+    void mouseReleased(const QMouseEvent& event) override;
+
+private:
+    QPointF last_;
+};
+
+// The preview of a drawing gesture: a path in a page's space, shown over the viewport.
+class HVDrawingPreview : public QWidget {
+public:
+    HVDrawingPreview(HVPDFView& view, const PDFPageRef& page, bool shadow);
+    void setPath(const QPainterPath& path);
+    const QPainterPath& path() const { return path_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    HVPDFView& view_;
+    PDFPageRef page_;
+    QPainterPath path_;
+    bool shadow_;
+};
+
+// Annotate mode: follows the pointer with a live preview of what the tool makes, then
+// hands the gesture to the view's factory.
+class HVPDFViewDrawingSession : public HVPDFViewDragSession {
+public:
+    HVPDFViewDrawingSession(HVPDFView& view, const QMouseEvent& press);
+    ~HVPDFViewDrawingSession() override;
+    void mouseMoved(const QMouseEvent& event) override;
+    void mouseReleased(const QMouseEvent& event) override;
+
+    // The preview path for the tool from `start` to `current` (page space); empty for
+    // tools that draw nothing. The ink stroke grows in `ink`.
+    static QPainterPath previewPath(unsigned tool, QPointF start, QPointF current, double lineWidth,
+                                    QPainterPath& ink);
+
+private:
+    PDFPageRef page_;
+    QPointF start_;     // page space
+    QPointF viewStart_; // view coordinates
+    unsigned tool_;
+    QPainterPath ink_;
+    HVDrawingPreview* preview_; // a child of the viewport, gone with the session
+};

@@ -1,0 +1,379 @@
+#include "HVPDFView.h"
+
+#include "HVPDFViewDragSession.h"
+#include "foundation/CursorExtensions.h"
+#include "model/HVSignature.h"
+#include "model/HVAnnotation.h"
+#include "platform/UndoManager.h"
+#include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFSelection.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+// Input dispatch: the area under the mouse, cursors, and presses, drags, releases and keys
+// routed by mode, tool and area.
+
+namespace {
+
+constexpr qint64 kResizeAreas = HVResizeUpDownArea | HVResizeLeftRightArea | HVResizeTopRightArea |
+                                HVResizeTopLeftArea | HVLineEndpointArea;
+constexpr double kNudge = 2; // page units per arrow key
+
+bool isType(const PDFAnnotationRef& annotation, const char* type)
+{
+    return annotation->type() == QLatin1String(type);
+}
+
+// Highlight, strike-out and underline.
+bool isMarkup(const PDFAnnotationRef& annotation)
+{
+    return annotation && (isType(annotation, "Highlight") || isType(annotation, "StrikeOut") ||
+                          isType(annotation, "Underline"));
+}
+
+Qt::KeyboardModifiers standardModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+// Area of interest and cursors
+
+qint64 HVPDFView::areaOfInterestForMouse(const QMouseEvent* event) const
+{
+    const qint64 base = PDFView::areaOfInterestForMouse(event);
+    const QPointF p = event->position();
+    if (!document() || document()->isLocked() || !visibleContentRect().contains(p))
+        return base;
+    const Qt::KeyboardModifiers modifiers = standardModifiers(event->modifiers());
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return base & kPDFPageArea; // nothing but the page is hit while Command is held
+    const PDFPageRef page = pageForPointNearest(p, true);
+    if (!page)
+        return base;
+    const QPointF q = convertPointToPage(p, page);
+    if (activeAnnotation_ && activeAnnotation_->page() == page) {
+        // A handle of the active annotation wins over everything under it.
+        if (const HVAnnotation* active = HVAnnotationOf(activeAnnotation_)) {
+            const qint64 bits = active->areaOfInterestForActiveResizeFlagScale(q, scaleFactor());
+            if (!(bits & HVNoResizeHandleArea))
+                return base | bits;
+        }
+    }
+    const PDFAnnotationRef hit = locateAnnotationWithPoint(p);
+    if (!hit)
+        return base & ~qint64(kPDFAnnotationArea);
+    return base | HVAnnotationOf(hit)->areaOfInterestScaleSelected(q, scaleFactor(), hit == activeAnnotation_) |
+           kPDFAnnotationArea;
+}
+
+void HVPDFView::setCursorForAreaOfInterest(qint64 area)
+{
+    auto set = [this](const QCursor& cursor) { viewport()->setCursor(cursor); };
+    if (!(area & kPDFPageArea)) {
+        PDFView::setCursorForAreaOfInterest(area);
+        return;
+    }
+    if (selectedViewMode_ == HVPDFViewModeMove) {
+        if (!(area & HVNoteEditorArea))
+            set(Qt::OpenHandCursor);
+        return;
+    }
+    if (selectedViewMode_ == HVPDFViewModeAnnotate && selectedAnnotationTool_ != HVPDFAnnotationToolNone) {
+        switch (selectedAnnotationTool_) {
+        case HVPDFAnnotationToolInk: {
+            const double width = std::ceil(lineOption_.lineWidth() * scaleFactor());
+            const auto circle = width > 3 ? CursorExtensions::CursorCircleColorSize(lineOption_.strokeColor(),
+                                                                                     QSizeF(width, width))
+                                          : std::nullopt;
+            set(circle ? *circle : CursorExtensions::CursorInk().value_or(QCursor(Qt::CrossCursor)));
+            break;
+        }
+        case HVPDFAnnotationToolFreeText: set(CursorExtensions::CursorFreeText().value_or(Qt::IBeamCursor)); break;
+        case HVPDFAnnotationToolText: set(CursorExtensions::CursorComment().value_or(Qt::CrossCursor)); break;
+        case HVPDFAnnotationToolHighlight: set(CursorExtensions::CursorHighlight().value_or(Qt::IBeamCursor)); break;
+        case HVPDFAnnotationToolStrikeOut: set(CursorExtensions::CursorStrikeOut().value_or(Qt::IBeamCursor)); break;
+        case HVPDFAnnotationToolUnderline: set(CursorExtensions::CursorUnderLine().value_or(Qt::IBeamCursor)); break;
+        case HVPDFAnnotationToolEraser: set(Qt::ArrowCursor); break;
+        case HVPDFAnnotationToolSignature:
+            set(signature_ ? signature_->cursor() : HVSignature::defaultCursor());
+            break;
+        default: set(Qt::CrossCursor); break;
+        }
+        return;
+    }
+    if (area & (HVNoteEditorArea | HVFreeTextEditorArea))
+        return; // the editors keep their own cursor
+    if (area & HVLineEndpointArea)
+        set(Qt::ArrowCursor);
+    else if (area & HVResizeUpDownArea)
+        set(Qt::SizeVerCursor);
+    else if (area & HVResizeLeftRightArea)
+        set(Qt::SizeHorCursor);
+    else if (area & HVResizeTopRightArea)
+        set(CursorExtensions::CursorResizeTopRight().value_or(Qt::SizeBDiagCursor));
+    else if (area & HVResizeTopLeftArea)
+        set(CursorExtensions::CursorResizeTopLeft().value_or(Qt::SizeFDiagCursor));
+    else if ((area & kPDFAnnotationArea) && (area & HVArrowCursorArea))
+        set(Qt::ArrowCursor);
+    else if ((area & kPDFAnnotationArea) && (area & HVMoveArea))
+        set(Qt::OpenHandCursor);
+    else if (area & kPDFAnnotationArea)
+        PDFView::setCursorForAreaOfInterest(area & ~qint64(kPDFIconArea));
+    else
+        PDFView::setCursorForAreaOfInterest(area); // link, text or arrow
+}
+
+void HVPDFView::setCursorForMouse(const QMouseEvent* event)
+{
+    if (event) {
+        setCursorForAreaOfInterest(areaOfInterestForMouse(event));
+        return;
+    }
+    const QPointF local = viewport()->mapFromGlobal(QCursor::pos());
+    const QMouseEvent moved(QEvent::MouseMove, local, viewport()->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                            QApplication::keyboardModifiers());
+    setCursorForAreaOfInterest(areaOfInterestForMouse(&moved));
+}
+
+// Annotations under a point
+
+PDFAnnotationRef HVPDFView::locateAnnotationWithPoint(QPointF point) const
+{
+    const PDFPageRef page = pageForPointNearest(point, true);
+    if (!page)
+        return nullptr;
+    const QPointF q = convertPointToPage(point, page);
+    const auto annotations = page->annotations();
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it) {
+        const PDFAnnotationRef& annotation = *it;
+        if (isType(annotation, "Popup") || isType(annotation, "Link"))
+            continue;
+        const HVAnnotation* hv = HVAnnotationOf(annotation);
+        if (hv && hv->hitTest(q))
+            return annotation;
+    }
+    return nullptr;
+}
+
+PDFAnnotationRef HVPDFView::findAnnotationWithPoint(QPointF point)
+{
+    const PDFPageRef page = pageForPointNearest(point, true);
+    if (!page)
+        return nullptr;
+    const QPointF q = convertPointToPage(point, page);
+    if (activeAnnotation_ && activeAnnotation_->page() == page) {
+        const HVAnnotation* active = HVAnnotationOf(activeAnnotation_);
+        if (active && active->getResizingStyleWithScale(q, scaleFactor()) != HVResizingNone)
+            return activeAnnotation_;
+    }
+    const PDFAnnotationRef hit = locateAnnotationWithPoint(point);
+    if (hit)
+        clickDelta_ = q - hit->bounds().topLeft();
+    return hit;
+}
+
+// Mouse
+
+void HVPDFView::beginDragSession(std::unique_ptr<HVPDFViewDragSession> session)
+{
+    dragSession_ = std::move(session);
+}
+
+void HVPDFView::enginePress(QMouseEvent* event, int clicks)
+{
+    if (clicks == 2)
+        PDFView::mouseDoubleClickEvent(event);
+    else
+        PDFView::mousePressEvent(event);
+}
+
+void HVPDFView::mousePressEvent(QMouseEvent* event) { routeMousePress(event, 1); }
+
+void HVPDFView::mouseDoubleClickEvent(QMouseEvent* event) { routeMousePress(event, 2); }
+
+void HVPDFView::routeMousePress(QMouseEvent* event, int clicks)
+{
+    if (event->button() != Qt::LeftButton || dragSession_)
+        return; // other buttons: the context menu comes from menuForEvent
+    setFocus(Qt::MouseFocusReason);
+    const qint64 area = areaOfInterestForMouse(event);
+    const unsigned mode = selectedViewMode_;
+    const unsigned tool = selectedAnnotationTool_;
+    if (!document() || document()->isLocked() || !(area & kPDFPageArea) ||
+        ((area & kPDFLinkArea) && (mode == HVPDFViewModeSelect || mode == HVPDFViewModeMove))) {
+        enginePress(event, clicks);
+        return;
+    }
+    if (mode == HVPDFViewModeMove) {
+        setCurrentSelection(nullptr);
+        requiresDisplay();
+        if (area & HVFreeTextEditorArea)
+            enginePress(event, clicks);
+        else
+            beginDragSession(std::make_unique<HVPDFViewScrollSession>(*this, *event));
+    } else if ((mode == HVPDFViewModeSelect || mode == HVPDFViewModeAnnotate) && tool == HVPDFAnnotationToolNone) {
+        PDFAnnotationRef hit = findAnnotationWithPoint(event->position());
+        if (hit && HVAnnotationOf(hit) && HVAnnotationOf(hit)->isForm())
+            hit = nullptr; // form fields answer the engine's mouse
+        activeThisAnnotation(hit);
+        routeActiveAnnotationPress(event, clicks);
+    } else if (mode == HVPDFViewModeSelect) {
+        activeThisAnnotation(nullptr);
+        enginePress(event, clicks);
+    } else if (mode == HVPDFViewModeAnnotate && IsPDFAnnotationMarkupTool(tool) && !(area & kPDFIconArea)) {
+        activeThisAnnotation(nullptr);
+        enginePress(event, clicks); // the engine selects the text; the release makes the markup
+    } else if (mode == HVPDFViewModeAnnotate) {
+        activeThisAnnotation(nullptr);
+        beginDragSession(std::make_unique<HVPDFViewDrawingSession>(*this, *event));
+    }
+}
+
+void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
+{
+    const PDFAnnotationRef active = activeAnnotation_;
+    const HVAnnotation* hv = HVAnnotationOf(active);
+    if (!active || !hv || isType(active, "Link")) {
+        enginePress(event, clicks);
+        return;
+    }
+    if (clicks == 2 && hv->canEditing())
+        return; // the in-place editors open here once the view has them
+    const QPointF q = convertPointToPage(event->position(), active->page());
+    const qint64 area = hv->areaOfInterestScaleSelected(q, scaleFactor(), true);
+    if (area & HVMoveArea) {
+        if (isType(active, "Widget")) {
+            enginePress(event, clicks);
+            activeThisAnnotation(nullptr);
+        } else if (!(area & HVArrowCursorArea)) {
+            viewport()->setCursor(Qt::ClosedHandCursor);
+        }
+    } else if (!(area & kResizeAreas)) {
+        enginePress(event, clicks);
+    }
+}
+
+void HVPDFView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragSession_)
+        dragSession_->mouseMoved(*event);
+    else
+        PDFView::mouseMoveEvent(event); // also sets the cursor for the area under the mouse
+}
+
+void HVPDFView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (dragSession_) {
+        // The session may start another gesture's state; it ends before it is dropped.
+        const std::unique_ptr<HVPDFViewDragSession> session = std::move(dragSession_);
+        session->mouseReleased(*event);
+        return;
+    }
+    // The engine ends its own press first (a text drag, a link click).
+    PDFView::mouseReleaseEvent(event);
+    const QPointF p = event->position();
+    const std::shared_ptr<PDFSelection> selection = currentSelection();
+    if (selection && !selection->isEmpty()) {
+        if (selectedViewMode_ == HVPDFViewModeAnnotate && IsPDFAnnotationMarkupTool(selectedAnnotationTool_)) {
+            if (selection->string().isEmpty())
+                activeThisAnnotation(findAnnotationWithPoint(p));
+            else
+                commitNewAnnotationToPageWithTypeStartPointEndPoint(nullptr, selectedAnnotationTool_, p, QPointF());
+        }
+    } else if (const PDFAnnotationRef hit = findAnnotationWithPoint(p); isMarkup(hit)) {
+        activeThisAnnotation(hit);
+    }
+}
+
+// Keys
+
+void HVPDFView::keyPressEvent(QKeyEvent* event)
+{
+    const PDFAnnotationRef active = activeAnnotation_;
+    const Qt::KeyboardModifiers modifiers = standardModifiers(event->modifiers());
+    const int key = event->key();
+    if (active && (key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == Qt::NoModifier) {
+        removeAnnotationsWithUndo({active}, tr("Remove Annotation"));
+        return;
+    }
+    const bool single = modifiers == Qt::ControlModifier || modifiers == Qt::AltModifier ||
+                        modifiers == Qt::MetaModifier;
+    if (!single && !(modifiers & Qt::ShiftModifier)) {
+        QPointF offset;
+        switch (key) {
+        case Qt::Key_Up: offset = {0, kNudge}; break;
+        case Qt::Key_Down: offset = {0, -kNudge}; break;
+        case Qt::Key_Left: offset = {-kNudge, 0}; break;
+        case Qt::Key_Right: offset = {kNudge, 0}; break;
+        default: break;
+        }
+        if (!offset.isNull() && active && keyboardMoveAnnotationOffset(active, offset)) {
+            nudgeKey_ = key;
+            return;
+        }
+    }
+    PDFView::keyPressEvent(event);
+}
+
+void HVPDFView::keyReleaseEvent(QKeyEvent* event)
+{
+    // Repeats of a held key and releases of other keys leave the series running.
+    if (!event->isAutoRepeat() && event->key() == nudgeKey_)
+        endKeyboardMove();
+}
+
+// Keyboard nudges
+
+bool HVPDFView::keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset)
+{
+    const HVAnnotation* hv = HVAnnotationOf(annotation);
+    if (!hv || !hv->canMoving())
+        return false;
+    if (!isChanged_)
+        originalRect_ = annotation->bounds();
+    isChanged_ = true;
+    moveAnnotationOffset(annotation, offset);
+    return true;
+}
+
+void HVPDFView::moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset)
+{
+    const QRectF bounds = annotation->bounds();
+    annotation->setBounds(bounds.translated(offset));
+    setNeedsDisplayAnnotation(annotation);
+}
+
+void HVPDFView::undoMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset)
+{
+    if (undoManager_) {
+        undoManager_->registerUndo(this, [this, annotation, offset] { undoMoveAnnotationOffset(annotation, -offset); });
+        undoManager_->setActionName(tr("Move Annotation"));
+    }
+    moveAnnotationOffset(annotation, offset);
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidChangeAnnotations(this, {annotation});
+}
+
+void HVPDFView::endKeyboardMove()
+{
+    nudgeKey_ = 0;
+    const PDFAnnotationRef active = activeAnnotation_;
+    if (!active || !isChanged_)
+        return;
+    isChanged_ = false;
+    const QPointF back = originalRect_.topLeft() - active->bounds().topLeft();
+    if (undoManager_) {
+        undoManager_->registerUndo(this, [this, active, back] { undoMoveAnnotationOffset(active, back); });
+        undoManager_->setActionName(tr("Move Annotation"));
+    }
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidChangeAnnotations(this, {active});
+}

@@ -1,0 +1,364 @@
+#include "foundation/HVUtilities.h"
+#include "model/HVAnnotation.h"
+#include "model/HVAnnotationKeys.h"
+#include "model/HVSignature.h"
+#include "model/SKPDFAnnotationShapes.h"
+#include "pdfview/HVPDFView.h"
+#include "platform/Beep.h"
+#include "platform/UndoManager.h"
+#include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFSelection.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingDelegate : HVPDFViewDelegate {
+    std::vector<HVAnnotationList> added, removed, changed;
+    void HVPDFViewDidAddAnnotations(HVPDFView*, const HVAnnotationList& list) override { added.push_back(list); }
+    void HVPDFViewDidRemoveAnnotations(HVPDFView*, const HVAnnotationList& list) override { removed.push_back(list); }
+    void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList& list) override { changed.push_back(list); }
+};
+
+// A view of two text pages, the second turned by 90 degrees, with an undo manager.
+class HVPDFViewInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HVUtilities::SaveDoubleValueForKey(3.0, HVAnnotation_LineWidthKey);
+        HVUtilities::SaveColorValueForKey(QColor(10, 120, 200), HVAnnotation_ColorKey);
+        document = PDFDocument::openData(fixtures::pdfWithPages(
+            {{{612, 792}, 0, {"Hello world of annotations"}}, {{612, 792}, 90, {"Turned page text"}}}));
+        ASSERT_TRUE(document);
+        view.resize(800, 800);
+        view.setHvDelegate(&delegate);
+        view.setUndoManager(&undo);
+        view.setDocument(document);
+        view.show();
+    }
+    // Shows `pageIndex` at `scale` with the page rectangle `area` in view.
+    PDFPageRef showPage(int pageIndex, double scale, const QRectF& area)
+    {
+        view.setScaleFactor(scale);
+        const PDFPageRef page = document->page(pageIndex);
+        view.goToRectOnPage(area, page);
+        return page;
+    }
+    QPointF toView(const PDFPageRef& page, QPointF point) const { return view.convertPointFromPage(point, page); }
+    void send(QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = view.viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    // A drag in view coordinates through a few intermediate points.
+    void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
+    {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / 4.0, Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+    }
+    void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers = {}, bool repeat = false)
+    {
+        QKeyEvent event(type, code, modifiers, QString(), repeat);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+    PDFAnnotationRef addSquare(const PDFPageRef& page, const QRectF& bounds)
+    {
+        PDFAnnotationRef square = SKPDFAnnotationSquare::initWithBounds(bounds);
+        page->addAnnotation(square);
+        return square;
+    }
+
+    PDFDocumentRef document;
+    CountingDelegate delegate;
+    UndoManager undo;
+    HVPDFView view;
+};
+
+void expectNear(QPointF actual, QPointF expected, const char* what)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 0.5) << what;
+    EXPECT_NEAR(actual.y(), expected.y(), 0.5) << what;
+}
+
+TEST_F(HVPDFViewInputTest, EachToolDrawsItsKindWithDefaultsAndTheDraggedGeometry)
+{
+    const QPointF p0(150, 300), p1(260, 380);
+    const struct {
+        unsigned tool;
+        const char* type;
+    } tools[] = {{HVPDFAnnotationToolSquare, "Square"}, {HVPDFAnnotationToolCircle, "Circle"},
+                 {HVPDFAnnotationToolLine, "Line"},     {HVPDFAnnotationToolArrow, "Line"},
+                 {HVPDFAnnotationToolInk, "Ink"}};
+    const struct {
+        int page;
+        double scale;
+    } layouts[] = {{0, 1.0}, {1, 2.5}};
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    for (const auto& layout : layouts) {
+        for (const auto& t : tools) {
+            SCOPED_TRACE(testing::Message() << t.type << " tool " << t.tool << " on page " << layout.page);
+            const PDFPageRef page = showPage(layout.page, layout.scale, QRectF(p0, p1).adjusted(-20, -20, 20, 20));
+            ASSERT_TRUE(view.visibleContentRect().contains(toView(page, p0)));
+            ASSERT_TRUE(view.visibleContentRect().contains(toView(page, p1)));
+            const size_t before = page->annotations().size();
+            const size_t reports = delegate.added.size();
+            view.setSelectedAnnotationTool(t.tool);
+            drag(toView(page, p0), toView(page, p1));
+
+            ASSERT_EQ(page->annotations().size(), before + 1);
+            const PDFAnnotationRef made = page->annotations().back();
+            EXPECT_EQ(made->type(), QString(t.type));
+            EXPECT_EQ(made->color(), QColor(10, 120, 200));
+            EXPECT_DOUBLE_EQ(HVAnnotationOf(made)->lineWidth(), 3.0);
+            EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+            ASSERT_EQ(delegate.added.size(), reports + 1);
+            EXPECT_EQ(delegate.added.back(), HVAnnotationList{made});
+            const QRectF bounds = made->bounds();
+            if (t.tool == HVPDFAnnotationToolSquare || t.tool == HVPDFAnnotationToolCircle) {
+                expectNear(bounds.topLeft(), p0, "origin");
+                expectNear(bounds.bottomRight(), p1, "far corner");
+            } else if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(made)) {
+                expectNear(bounds.topLeft() + line->startPoint(), p0, "start");
+                expectNear(bounds.topLeft() + line->endPoint(), p1, "end");
+                EXPECT_EQ(line->endLineStyle(),
+                          t.tool == HVPDFAnnotationToolArrow ? kPDFLineStyleOpenArrow : kPDFLineStyleNone);
+            } else {
+                // The stroke from press to release, with 8 points of margin around it.
+                EXPECT_NEAR(bounds.left(), p0.x() - 8, 1.0);
+                EXPECT_NEAR(bounds.top(), p0.y() - 8, 1.0);
+                EXPECT_NEAR(bounds.right(), p1.x() + 8, 1.0);
+                EXPECT_NEAR(bounds.bottom(), p1.y() + 8, 1.0);
+                EXPECT_TRUE(view.newPath().isEmpty()); // the pending stroke is consumed
+            }
+            undo.undo();
+            EXPECT_EQ(page->annotations().size(), before);
+            undo.redo();
+            EXPECT_EQ(page->annotations().size(), before + 1);
+        }
+    }
+}
+
+TEST_F(HVPDFViewInputTest, ClicksMakeOnlyWhatNeedsNoDrag)
+{
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 300, 200, 200));
+    const QPointF click = toView(page, {200, 400});
+    for (unsigned tool : {HVPDFAnnotationToolLine, HVPDFAnnotationToolSquare, HVPDFAnnotationToolInk,
+                          HVPDFAnnotationToolLink}) {
+        view.setSelectedAnnotationTool(tool);
+        drag(click, click);
+        EXPECT_TRUE(page->annotations().empty()) << tool;
+    }
+    // A drag straight across keeps one coordinate: no area, nothing made.
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolSquare);
+    drag(click, toView(page, {300, 400}));
+    EXPECT_TRUE(page->annotations().empty());
+    EXPECT_FALSE(undo.canUndo());
+
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolText);
+    drag(click, click);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    const PDFAnnotationRef note = page->annotations().back();
+    EXPECT_EQ(note->type(), "Text");
+    expectNear(note->bounds().center(), {200, 400}, "note centre");
+    EXPECT_EQ(note->bounds().size(), QSizeF(24, 24));
+    EXPECT_EQ(view.activeAnnotation(), note);
+    EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+}
+
+TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
+{
+    int beeps = 0;
+    Beep::setHandler([&beeps] { ++beeps; });
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const PDFPageRef page = showPage(1, 2.5, QRectF(150, 350, 100, 100));
+    const QPointF click = toView(page, {200, 400});
+
+    auto empty = std::make_shared<HVSignature>();
+    view.readyToDrawSignature(empty);
+    drag(click, click);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(page->annotations().empty());
+
+    auto signature = std::make_shared<HVSignature>();
+    QPainterPath stroke;
+    stroke.moveTo(10, 10);
+    stroke.lineTo(70, 40);
+    signature->paths() = {stroke};
+    signature->setLineWidth(3);
+    view.readyToDrawSignature(signature);
+    drag(click, click);
+    Beep::setHandler({});
+    ASSERT_EQ(page->annotations().size(), 1u);
+    const PDFAnnotationRef ink = page->annotations().back();
+    EXPECT_EQ(ink->contents(), "HVSignature");
+    EXPECT_NEAR(ink->bounds().width(), 120, 0.01);
+    EXPECT_NEAR(ink->bounds().height(), 120.0 * 30 / 60, 0.5);
+    expectNear(ink->bounds().center(), {200, 400}, "signature centre");
+}
+
+TEST_F(HVPDFViewInputTest, HighlightToolTurnsTheTextSelectionIntoMarkup)
+{
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolHighlight);
+    const PDFPageRef page = showPage(0, 1.0, QRectF(60, 690, 300, 40));
+    // The text's baseline lies 72 points below the top edge, 72 points from the left.
+    drag(toView(page, {70, 724}), toView(page, {250, 724}));
+    ASSERT_EQ(page->annotations().size(), 1u);
+    const PDFAnnotationRef markup = page->annotations().back();
+    EXPECT_EQ(markup->type(), "Highlight");
+    EXPECT_TRUE(markup->bounds().intersects(QRectF(72, 715, 100, 12)));
+    EXPECT_FALSE(view.currentSelection() && !view.currentSelection()->isEmpty());
+    EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+    undo.undo();
+    EXPECT_TRUE(page->annotations().empty());
+
+    // Choosing the tool while text is selected highlights it at once, in the annotate mode only.
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolNone);
+    view.selectAll();
+    view.setSelectedViewMode(HVPDFViewModeSelect);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolUnderline);
+    EXPECT_TRUE(page->annotations().empty());
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolStrikeOut);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    EXPECT_EQ(page->annotations().back()->type(), "StrikeOut");
+}
+
+TEST_F(HVPDFViewInputTest, AreasAndCursorsOverAnnotationsAndHandles)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 200));
+    const PDFAnnotationRef below = addSquare(page, {100, 300, 200, 100});
+    const PDFAnnotationRef above = addSquare(page, {280, 380, 60, 60}); // covers below's top-right handle
+    view.activeThisAnnotation(below);
+    const HVAnnotation* handles = HVAnnotationOf(below);
+    const struct {
+        QPointF at;
+        Qt::KeyboardModifiers modifiers;
+        qint64 bit;
+        Qt::CursorShape cursor;
+    } cases[] = {
+        {{200, 350}, {}, HVMoveArea, Qt::OpenHandCursor},
+        {handles->bottomCenterRectWithScale(1).rect().center(), {}, HVResizeUpDownArea, Qt::SizeVerCursor},
+        {handles->centerLeftRectWithScale(1).rect().center(), {}, HVResizeLeftRightArea, Qt::SizeHorCursor},
+        // The active annotation's handle wins over `above`, which covers it.
+        {handles->topRightRectWithScale(1).rect().center(), {}, HVResizeTopRightArea, Qt::BitmapCursor},
+        {{200, 350}, Qt::ControlModifier, 0, Qt::ArrowCursor},    // Command hides annotations
+        {{500, 600}, {}, 0, Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        const QPointF at = toView(page, c.at);
+        QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         c.modifiers);
+        const qint64 area = view.areaOfInterestForMouse(&move);
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y() << " area " << std::hex << area);
+        EXPECT_TRUE(area & PDFView::kPDFPageArea);
+        if (c.bit)
+            EXPECT_TRUE(area & c.bit);
+        else
+            EXPECT_FALSE(area & (PDFView::kPDFAnnotationArea | 0x7F0000));
+        QCoreApplication::sendEvent(view.viewport(), &move);
+        const Qt::CursorShape shape = view.viewport()->cursor().shape();
+        if (c.cursor == Qt::BitmapCursor)
+            EXPECT_TRUE(shape == Qt::BitmapCursor || shape == Qt::SizeBDiagCursor);
+        else
+            EXPECT_EQ(shape, c.cursor);
+    }
+    // The same page coordinates on another page hit no handle of the active annotation.
+    const PDFPageRef other = showPage(1, 1.0, QRectF(80, 280, 300, 200));
+    const QPointF at = toView(other, handles->topRightRectWithScale(1).rect().center());
+    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    EXPECT_FALSE(view.areaOfInterestForMouse(&move) & 0x7C0000);
+    ASSERT_TRUE(HVAnnotationOf(above)->hitTest(handles->topRightRectWithScale(1).rect().center()));
+}
+
+TEST_F(HVPDFViewInputTest, ToolModesChooseTheirCursors)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 200));
+    const QPointF at = toView(page, {200, 350});
+    auto cursorAt = [&] {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        return view.viewport()->cursor().shape();
+    };
+    view.setSelectedViewMode(HVPDFViewModeMove);
+    EXPECT_EQ(cursorAt(), Qt::OpenHandCursor);
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolSquare);
+    EXPECT_EQ(cursorAt(), Qt::CrossCursor);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolEraser);
+    EXPECT_EQ(cursorAt(), Qt::ArrowCursor);
+}
+
+TEST_F(HVPDFViewInputTest, ArrowKeysNudgeAsOneStepPerSeries)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 200));
+    const PDFAnnotationRef square = addSquare(page, {100, 300, 50, 50});
+    view.activeThisAnnotation(square);
+
+    key(QEvent::KeyPress, Qt::Key_Right);
+    key(QEvent::KeyRelease, Qt::Key_Right, {}, true); // a repeat
+    key(QEvent::KeyPress, Qt::Key_Right, {}, true);
+    key(QEvent::KeyRelease, Qt::Key_Shift);          // another key does not end the series
+    key(QEvent::KeyPress, Qt::Key_Right, {}, true);
+    EXPECT_FALSE(undo.canUndo());
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(square->bounds().topLeft(), QPointF(106, 300));
+    EXPECT_EQ(undo.undoActionName(), "Move Annotation");
+    ASSERT_EQ(delegate.changed.size(), 1u);
+    undo.undo();
+    EXPECT_EQ(square->bounds().topLeft(), QPointF(100, 300));
+    EXPECT_FALSE(undo.canUndo());
+    undo.redo();
+    EXPECT_EQ(square->bounds().topLeft(), QPointF(106, 300));
+
+    for (int i = 0; i < 2; ++i) { // two series, each ending its own event's undo group
+        key(QEvent::KeyPress, Qt::Key_Up);
+        key(QEvent::KeyRelease, Qt::Key_Up);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(square->bounds().topLeft(), QPointF(106, 304));
+    undo.undo();
+    EXPECT_EQ(square->bounds().topLeft(), QPointF(106, 302));
+}
+
+TEST_F(HVPDFViewInputTest, DeleteRemovesTheActiveAnnotationOnlyWithoutModifiers)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 200));
+    const PDFAnnotationRef square = addSquare(page, {100, 300, 50, 50});
+    view.activeThisAnnotation(square);
+    for (auto modifiers : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        key(QEvent::KeyPress, Qt::Key_Backspace, modifiers);
+        EXPECT_EQ(page->annotations().size(), 1u);
+    }
+    key(QEvent::KeyPress, Qt::Key_Delete);
+    EXPECT_TRUE(page->annotations().empty());
+    EXPECT_EQ(view.activeAnnotation(), nullptr);
+    EXPECT_EQ(undo.undoActionName(), "Remove Annotation");
+    ASSERT_EQ(delegate.removed.size(), 1u);
+    undo.undo();
+    EXPECT_EQ(page->annotations().size(), 1u);
+}
+
+TEST_F(HVPDFViewInputTest, MoveModeDragScrollsTheDocument)
+{
+    view.setSelectedViewMode(HVPDFViewModeMove);
+    showPage(0, 2.0, QRectF(200, 300, 100, 100));
+    const int before = view.verticalScrollBar()->value();
+    drag({400, 500}, {400, 400});
+    EXPECT_EQ(view.verticalScrollBar()->value(), before + 100);
+}
+
+} // namespace
