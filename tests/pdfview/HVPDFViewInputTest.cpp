@@ -69,6 +69,11 @@ protected:
             send(QEvent::MouseMove, from + (to - from) * i / 4.0, Qt::LeftButton, modifiers);
         send(QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
     }
+    void click(QPointF at)
+    {
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
     void key(QEvent::Type type, int code, Qt::KeyboardModifiers modifiers = {}, bool repeat = false)
     {
         QKeyEvent event(type, code, modifiers, QString(), repeat);
@@ -155,21 +160,21 @@ TEST_F(HVPDFViewInputTest, ClicksMakeOnlyWhatNeedsNoDrag)
 {
     view.setSelectedViewMode(HVPDFViewModeAnnotate);
     const PDFPageRef page = showPage(0, 1.0, QRectF(100, 300, 200, 200));
-    const QPointF click = toView(page, {200, 400});
+    const QPointF onNote = toView(page, {200, 400});
     for (unsigned tool : {HVPDFAnnotationToolLine, HVPDFAnnotationToolSquare, HVPDFAnnotationToolInk,
                           HVPDFAnnotationToolLink}) {
         view.setSelectedAnnotationTool(tool);
-        drag(click, click);
+        click(onNote);
         EXPECT_TRUE(page->annotations().empty()) << tool;
     }
     // A drag straight across keeps one coordinate: no area, nothing made.
     view.setSelectedAnnotationTool(HVPDFAnnotationToolSquare);
-    drag(click, toView(page, {300, 400}));
+    drag(onNote, toView(page, {300, 400}));
     EXPECT_TRUE(page->annotations().empty());
     EXPECT_FALSE(undo.canUndo());
 
     view.setSelectedAnnotationTool(HVPDFAnnotationToolText);
-    drag(click, click);
+    click(onNote);
     ASSERT_EQ(page->annotations().size(), 1u);
     const PDFAnnotationRef note = page->annotations().back();
     EXPECT_EQ(note->type(), "Text");
@@ -177,6 +182,22 @@ TEST_F(HVPDFViewInputTest, ClicksMakeOnlyWhatNeedsNoDrag)
     EXPECT_EQ(note->bounds().size(), QSizeF(24, 24));
     EXPECT_EQ(view.activeAnnotation(), note);
     EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+
+    // A free text box starts 2 points left of the click, at its height.
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolFreeText);
+    const QPointF empty = toView(page, {150, 320});
+    click(empty);
+    ASSERT_EQ(page->annotations().size(), 2u);
+    const PDFAnnotationRef box = page->annotations().back();
+    EXPECT_EQ(box->type(), "FreeText");
+    const double border = HVAnnotationOf(box)->lineWidth();
+    expectNear(box->bounds().topLeft(), QPointF(148 - border, 320 - border), "box origin");
+    EXPECT_EQ(view.activeAnnotation(), box);
+    // On an existing annotation the tool selects it and makes nothing; the box left
+    // without text goes away.
+    click(onNote);
+    EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{note});
+    EXPECT_EQ(view.activeAnnotation(), note);
 }
 
 TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
@@ -185,11 +206,11 @@ TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
     Beep::setHandler([&beeps] { ++beeps; });
     view.setSelectedViewMode(HVPDFViewModeAnnotate);
     const PDFPageRef page = showPage(1, 2.5, QRectF(150, 350, 100, 100));
-    const QPointF click = toView(page, {200, 400});
+    const QPointF at = toView(page, {200, 400});
 
     auto empty = std::make_shared<HVSignature>();
     view.readyToDrawSignature(empty);
-    drag(click, click);
+    click(at);
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(page->annotations().empty());
 
@@ -200,7 +221,7 @@ TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
     signature->paths() = {stroke};
     signature->setLineWidth(3);
     view.readyToDrawSignature(signature);
-    drag(click, click);
+    click(at);
     Beep::setHandler({});
     ASSERT_EQ(page->annotations().size(), 1u);
     const PDFAnnotationRef ink = page->annotations().back();
@@ -223,6 +244,11 @@ TEST_F(HVPDFViewInputTest, HighlightToolTurnsTheTextSelectionIntoMarkup)
     EXPECT_TRUE(markup->bounds().intersects(QRectF(72, 715, 100, 12)));
     EXPECT_FALSE(view.currentSelection() && !view.currentSelection()->isEmpty());
     EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+    // A click on the markup with the tool, selecting no text, selects the markup.
+    const QPointF onMarkup = toView(page, markup->bounds().center());
+    click(onMarkup);
+    EXPECT_EQ(view.activeAnnotation(), markup);
+    EXPECT_EQ(page->annotations().size(), 1u);
     undo.undo();
     EXPECT_TRUE(page->annotations().empty());
 
