@@ -153,6 +153,13 @@ public:
     const QPainterPath& newPath() const { return newPath_; }
     void setNewPath(const QPainterPath& path) { newPath_ = path; }
 
+    // Placing an annotation during a move: to another page, to new bounds; then one undo
+    // step "Move Annotation" back to where the move started, and a report.
+    void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
+    void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+    void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
+                                 const QRectF& formerBounds);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -177,7 +184,7 @@ private:
     bool keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
     void endKeyboardMove();
     void moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
-    void undoMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
+    void restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds);
 
     std::unique_ptr<HVPDFViewDragSession> dragSession_;
     QPainterPath newPath_;

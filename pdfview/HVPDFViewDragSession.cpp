@@ -8,6 +8,7 @@
 #include "platform/pdf/PDFPage.h"
 
 #include <QMouseEvent>
+#include <QObject>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,6 +52,55 @@ void HVPDFViewScrollSession::mouseReleased(const QMouseEvent& event)
 {
     mouseMoved(event);
     refreshCursorSoon(view_);
+}
+
+// Moving annotations
+
+HVPDFViewMoveSession::HVPDFViewMoveSession(HVPDFView& view, const PDFAnnotationRef& annotation,
+                                           const QMouseEvent& press)
+    : HVPDFViewDragSession(view), annotation_(annotation), startPage_(annotation->page()),
+      startBounds_(annotation->bounds()), last_(press.position()), timer_(new QTimer(&view))
+{
+    grab_ = view.convertPointToPage(press.position(), startPage_) - startBounds_.topLeft();
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { autoscroll(); });
+    timer_->start(100);
+}
+
+HVPDFViewMoveSession::~HVPDFViewMoveSession() { delete timer_; }
+
+void HVPDFViewMoveSession::autoscroll()
+{
+    const QRect inside = view_.viewport()->rect();
+    const double dx = last_.x() < inside.left() ? last_.x() - inside.left()
+                      : last_.x() > inside.right() ? last_.x() - inside.right() : 0;
+    const double dy = last_.y() < inside.top() ? last_.y() - inside.top()
+                      : last_.y() > inside.bottom() ? last_.y() - inside.bottom() : 0;
+    if (dx == 0 && dy == 0)
+        return;
+    view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->value() + qRound(dx));
+    view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->value() + qRound(dy));
+}
+
+void HVPDFViewMoveSession::mouseMoved(const QMouseEvent& event)
+{
+    last_ = event.position();
+    const PDFPageRef page = view_.pageForPointNearest(last_, true);
+    if (!page)
+        return;
+    if (page != annotation_->page())
+        view_.moveAnnotationToPage(annotation_, page);
+    const QPointF p = view_.convertPointToPage(last_, page) - grab_;
+    view_.setAnnotationBounds(annotation_, QRectF(QPointF(std::round(p.x()), std::round(p.y())), startBounds_.size()));
+    moved_ = true;
+}
+
+void HVPDFViewMoveSession::mouseReleased(const QMouseEvent& event)
+{
+    timer_->stop();
+    if (moved_)
+        view_.registerPlacementChange(annotation_, startPage_, startBounds_);
+    refreshCursorSoon(view_);
+    Q_UNUSED(event);
 }
 
 // Drawing preview

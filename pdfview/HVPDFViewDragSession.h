@@ -10,6 +10,7 @@
 
 class HVPDFView;
 class QMouseEvent;
+class QTimer;
 
 class HVPDFViewDragSession {
 public:
@@ -34,6 +35,27 @@ public:
 
 private:
     QPointF last_;
+};
+
+// Moves an annotation with the pointer, across pages too, scrolling while the pointer is
+// held outside the view (a 100 ms timer drives the scrolling).
+class HVPDFViewMoveSession : public HVPDFViewDragSession {
+public:
+    HVPDFViewMoveSession(HVPDFView& view, const PDFAnnotationRef& annotation, const QMouseEvent& press);
+    ~HVPDFViewMoveSession() override;
+    void mouseMoved(const QMouseEvent& event) override;
+    void mouseReleased(const QMouseEvent& event) override;
+
+private:
+    void autoscroll();
+
+    PDFAnnotationRef annotation_;
+    PDFPageRef startPage_;
+    QRectF startBounds_;
+    QPointF grab_; // the press point from the bounds' origin, page units
+    QPointF last_; // the pointer, view coordinates
+    bool moved_ = false;
+    QTimer* timer_;
 };
 
 // The preview of a drawing gesture: a path in a page's space, shown over the viewport.

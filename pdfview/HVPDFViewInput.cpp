@@ -251,8 +251,10 @@ void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
         if (isType(active, "Widget")) {
             enginePress(event, clicks);
             activeThisAnnotation(nullptr);
-        } else if (!(area & HVArrowCursorArea)) {
-            viewport()->setCursor(Qt::ClosedHandCursor);
+        } else if (hv->canMoving()) {
+            if (!(area & HVArrowCursorArea))
+                viewport()->setCursor(Qt::ClosedHandCursor);
+            beginDragSession(std::make_unique<HVPDFViewMoveSession>(*this, active, *event));
         }
     } else if (!(area & kResizeAreas)) {
         enginePress(event, clicks);
@@ -346,18 +348,53 @@ bool HVPDFView::keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation,
 
 void HVPDFView::moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset)
 {
-    const QRectF bounds = annotation->bounds();
-    annotation->setBounds(bounds.translated(offset));
+    // Whole points only: an offset below half a point moves nothing in that coordinate.
+    const QPointF rounded(std::round(float(offset.x())), std::round(float(offset.y())));
+    setAnnotationBounds(annotation, annotation->bounds().translated(rounded));
+}
+
+// Moving by the mouse
+
+void HVPDFView::setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds)
+{
+    const PDFPageRef page = annotation->page();
+    const QRectF before = annotation->bounds();
+    annotation->setBounds(bounds);
+    if (page)
+        setNeedsDisplayInRectOfPage(before.united(bounds), page);
     setNeedsDisplayAnnotation(annotation);
 }
 
-void HVPDFView::undoMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset)
+void HVPDFView::moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page)
 {
+    if (const PDFPageRef from = annotation->page()) {
+        from->removeAnnotation(annotation);
+        annotationsChangedOnPage(from);
+    }
+    page->addAnnotation(annotation);
+    annotationsChangedOnPage(page);
+}
+
+void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds)
+{
+    const PDFPageRef nowPage = annotation->page();
+    const QRectF nowBounds = annotation->bounds();
+    if (page && nowPage != page)
+        moveAnnotationToPage(annotation, page);
+    setAnnotationBounds(annotation, bounds);
+    registerPlacementChange(annotation, nowPage, nowBounds);
+}
+
+void HVPDFView::registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
+                                        const QRectF& formerBounds)
+{
+    if (annotation->page() == formerPage && annotation->bounds() == formerBounds)
+        return; // nothing changed: no step
     if (undoManager_) {
-        undoManager_->registerUndo(this, [this, annotation, offset] { undoMoveAnnotationOffset(annotation, -offset); });
+        undoManager_->registerUndo(
+            this, [this, annotation, formerPage, formerBounds] { restorePlacement(annotation, formerPage, formerBounds); });
         undoManager_->setActionName(tr("Move Annotation"));
     }
-    moveAnnotationOffset(annotation, offset);
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidChangeAnnotations(this, {annotation});
 }
@@ -369,11 +406,5 @@ void HVPDFView::endKeyboardMove()
     if (!active || !isChanged_)
         return;
     isChanged_ = false;
-    const QPointF back = originalRect_.topLeft() - active->bounds().topLeft();
-    if (undoManager_) {
-        undoManager_->registerUndo(this, [this, active, back] { undoMoveAnnotationOffset(active, back); });
-        undoManager_->setActionName(tr("Move Annotation"));
-    }
-    if (hvDelegate_)
-        hvDelegate_->HVPDFViewDidChangeAnnotations(this, {active});
+    registerPlacementChange(active, active->page(), originalRect_);
 }

@@ -388,3 +388,40 @@ TEST_F(HVPDFViewInputTest, MoveModeDragScrollsTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HVPDFViewInputTest, DraggingMovesTheAnnotationWithinAndAcrossPagesAsOneStep)
+{
+    const PDFPageRef first = showPage(0, 0.45, QRectF(0, 0, 612, 792));
+    const PDFPageRef second = document->page(1);
+    const PDFAnnotationRef square = addSquare(first, {100, 300, 50, 50});
+    const QPointF centre = toView(first, {125, 325});
+
+    click(centre); // selects it and moves nothing
+    EXPECT_EQ(view.activeAnnotation(), square);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(delegate.changed.empty());
+
+    drag(centre, toView(first, {165, 355}));
+    EXPECT_EQ(square->bounds(), QRectF(140, 330, 50, 50));
+    EXPECT_EQ(undo.undoActionName(), "Move Annotation");
+    EXPECT_EQ(delegate.changed.size(), 1u);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(view.visibleContentRect().contains(toView(second, {200, 200})));
+    drag(toView(first, {165, 355}), toView(second, {200, 200}));
+    EXPECT_EQ(square->page(), second);
+    EXPECT_NEAR(square->bounds().left(), 175, 1.0);
+    EXPECT_NEAR(square->bounds().top(), 175, 1.0);
+    undo.undo();
+    EXPECT_EQ(square->page(), first);
+    EXPECT_EQ(square->bounds(), QRectF(140, 330, 50, 50));
+    undo.undo();
+    EXPECT_EQ(square->bounds(), QRectF(100, 300, 50, 50));
+    undo.redo();
+    undo.redo();
+    EXPECT_EQ(square->page(), second);
+}
+
+} // namespace
