@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 class HVPDFViewDragSession;
+class SKPDFAnnotationLine;
 class HVStampNode;
 class HVSignature;
 class PDFSelection;
@@ -158,7 +159,12 @@ public:
     void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
-                                 const QRectF& formerBounds);
+                                 const QRectF& formerBounds, const QString& name = tr("Move Annotation"));
+    // Resizing: new bounds (an ink's strokes scale along, a free text fits its text), and a
+    // line's ends in page space; one undo step "Edit Line" back to the former ends.
+    void setResizedBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+    void setLineEnds(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF start, QPointF end);
+    void registerLineChange(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF formerStart, QPointF formerEnd);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -184,7 +190,8 @@ private:
     bool keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
     void endKeyboardMove();
     void moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
-    void restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds);
+    void restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds,
+                          const QString& name);
 
     std::unique_ptr<HVPDFViewDragSession> dragSession_;
     QPainterPath newPath_;

@@ -4,6 +4,7 @@
 #include "foundation/BezierPathExtensions.h"
 #include "model/HVAnnotation.h"
 #include "model/SKPDFAnnotationInk.h"
+#include "model/SKPDFAnnotationLine.h"
 #include "platform/KeyboardState.h"
 #include "platform/pdf/PDFPage.h"
 
@@ -101,6 +102,104 @@ void HVPDFViewMoveSession::mouseReleased(const QMouseEvent& event)
         view_.registerPlacementChange(annotation_, startPage_, startBounds_);
     refreshCursorSoon(view_);
     Q_UNUSED(event);
+}
+
+// Resizing
+
+HVPDFViewResizeSession::HVPDFViewResizeSession(HVPDFView& view, const PDFAnnotationRef& annotation,
+                                               const QMouseEvent& press)
+    : HVPDFViewDragSession(view), annotation_(annotation), startBounds_(annotation->bounds())
+{
+    press_ = view.convertPointToPage(press.position(), annotation->page());
+    const auto line = std::dynamic_pointer_cast<SKPDFAnnotationLine>(annotation);
+    isLine_ = line != nullptr;
+    if (line) {
+        handle_ = line->lineResizeStyle(press_);
+        lineStart_ = startBounds_.topLeft() + line->startPoint();
+        lineEnd_ = startBounds_.topLeft() + line->endPoint();
+    } else {
+        handle_ = HVAnnotationOf(annotation)->getResizingStyleWithScale(press_, view.scaleFactor());
+    }
+}
+
+QRectF HVPDFViewResizeSession::resizedBounds(const QRectF& o, const QRectF& current, unsigned handle, int rotation,
+                                             bool keep, QPointF f, QPointF t)
+{
+    const double dx = t.x() - f.x(), dy = t.y() - f.y();
+    const double ox = o.x(), oy = o.y(), ow = o.width(), oh = o.height();
+    double x = current.x(), y = current.y(), w = current.width(), h = current.height();
+    // Proportional heights and widths need a side to scale from.
+    auto heightFor = [&](double width) { return ow > 0 ? oh * width / ow : h; };
+    auto widthFor = [&](double height) { return oh > 0 ? ow * height / oh : w; };
+    switch (rotation) {
+    case 0:
+        switch (handle) {
+        case HVResizingTopLeft: x = ox + dx, w = ow - dx, h = keep ? heightFor(w) : oh + dy; break;
+        case HVResizingTopRight: w = ow + dx, h = keep ? heightFor(w) : oh + dy; break;
+        case HVResizingBottomRight:
+            y = oy + dy, h = oh - dy, w = keep ? widthFor(h) : ow + dx;
+            break;
+        case HVResizingBottomLeft:
+            y = oy + dy, h = oh - dy;
+            if (keep)
+                w = widthFor(h), x = ox + ow - w;
+            else
+                x = ox + dx, w = ow - dx;
+            break;
+        case HVResizingTopCenter: h = oh + dy; break;
+        case HVResizingBottomCenter: y = oy + dy, h = oh - dy; break;
+        case HVResizingCenterLeft: x = ox + dx, w = ow - dx; break;
+        case HVResizingCenterRight: w = ow + dx; break;
+        default: return current;
+        }
+        break;
+    case 90: w = ow + dx, h = oh + dy; break;
+    case 180: x = ox + dx, w = ow - dx, h = oh + dy; break;
+    case 270: x = ox + dx, y = oy + dy, w = ow - dx, h = oh - dy; break;
+    default: break;
+    }
+    if (w <= 0 || h <= 0)
+        return current;
+    // Whole points, the way the rectangle's edges lie on the page.
+    const QRectF integral(QPointF(std::floor(x), std::floor(y)), QPointF(std::ceil(x + w), std::ceil(y + h)));
+    return integral.width() > 10 && integral.height() > 10 ? integral : current;
+}
+
+void HVPDFViewResizeSession::mouseMoved(const QMouseEvent& event)
+{
+    const PDFPageRef page = annotation_->page();
+    if (!page || !(event.buttons() & Qt::LeftButton))
+        return;
+    const QPointF c = view_.convertPointToPage(event.position(), page);
+    if (isLine_) {
+        auto line = std::static_pointer_cast<SKPDFAnnotationLine>(annotation_);
+        const QPointF origin = line->bounds().topLeft();
+        if (handle_ == 2)
+            view_.setLineEnds(line, origin + line->startPoint(), c);
+        else if (handle_ == 1)
+            view_.setLineEnds(line, c, origin + line->endPoint());
+        return;
+    }
+    const HVAnnotation* hv = HVAnnotationOf(annotation_);
+    if (!hv || !hv->canResizing())
+        return;
+    const QString type = annotation_->type();
+    const bool keep = type == QLatin1String("Ink") || type == QLatin1String("Stamp") ||
+                      (event.modifiers() & Qt::ShiftModifier);
+    const QRectF current = annotation_->bounds();
+    const QRectF bounds = resizedBounds(startBounds_, current, handle_, page->rotation(), keep, press_, c);
+    if (bounds != current)
+        view_.setResizedBounds(annotation_, bounds);
+}
+
+void HVPDFViewResizeSession::mouseReleased(const QMouseEvent& event)
+{
+    mouseMoved(event);
+    if (isLine_)
+        view_.registerLineChange(std::static_pointer_cast<SKPDFAnnotationLine>(annotation_), lineStart_, lineEnd_);
+    else
+        view_.registerPlacementChange(annotation_, annotation_->page(), startBounds_, QObject::tr("Resize Annotation"));
+    QTimer::singleShot(0, &view_, [view = &view_] { view->setCursorForMouse(nullptr); });
 }
 
 // Drawing preview

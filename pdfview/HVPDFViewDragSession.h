@@ -58,6 +58,28 @@ private:
     QTimer* timer_;
 };
 
+// Resizes an annotation by one of its handles, or a line by one of its ends.
+class HVPDFViewResizeSession : public HVPDFViewDragSession {
+public:
+    HVPDFViewResizeSession(HVPDFView& view, const PDFAnnotationRef& annotation, const QMouseEvent& press);
+    void mouseMoved(const QMouseEvent& event) override;
+    void mouseReleased(const QMouseEvent& event) override;
+
+    // The bounds a handle drag from `from` to `to` gives, by the page's rotation; bounds
+    // not above 10 by 10 come back as the old ones.
+    static QRectF resizedBounds(const QRectF& old, const QRectF& current, unsigned handle, int rotation,
+                                bool keepProportions, QPointF from, QPointF to);
+
+private:
+    PDFAnnotationRef annotation_;
+    QRectF startBounds_;
+    QPointF press_;      // page space
+    QPointF lineStart_;  // a line's ends at the press, page space
+    QPointF lineEnd_;
+    unsigned handle_;
+    bool isLine_;
+};
+
 // The preview of a drawing gesture: a path in a page's space, shown over the viewport.
 class HVDrawingPreview : public QWidget {
 public:

@@ -3,6 +3,9 @@
 #include "HVPDFViewDragSession.h"
 #include "foundation/CursorExtensions.h"
 #include "model/HVSignature.h"
+#include "model/SKPDFAnnotationFreeText.h"
+#include "model/SKPDFAnnotationInk.h"
+#include "model/SKPDFAnnotationLine.h"
 #include "model/HVAnnotation.h"
 #include "platform/UndoManager.h"
 #include "platform/pdf/PDFAnnotation.h"
@@ -256,7 +259,9 @@ void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
                 viewport()->setCursor(Qt::ClosedHandCursor);
             beginDragSession(std::make_unique<HVPDFViewMoveSession>(*this, active, *event));
         }
-    } else if (!(area & kResizeAreas)) {
+    } else if (area & kResizeAreas) {
+        beginDragSession(std::make_unique<HVPDFViewResizeSession>(*this, active, *event));
+    } else {
         enginePress(event, clicks);
     }
 }
@@ -365,6 +370,43 @@ void HVPDFView::setAnnotationBounds(const PDFAnnotationRef& annotation, const QR
     setNeedsDisplayAnnotation(annotation);
 }
 
+void HVPDFView::setResizedBounds(const PDFAnnotationRef& annotation, const QRectF& bounds)
+{
+    if (auto ink = std::dynamic_pointer_cast<SKPDFAnnotationInk>(annotation); ink && bounds.size() != ink->bounds().size())
+        ink->updateResizedPathForNewBound(bounds);
+    if (auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation))
+        setAnnotationBounds(annotation, box->boundsForNewBounds(bounds));
+    else
+        setAnnotationBounds(annotation, bounds);
+}
+
+void HVPDFView::setLineEnds(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF start, QPointF end)
+{
+    const QRectF bounds = line->boundsToFitStartPointEndPoint(start, end);
+    setAnnotationBounds(line, bounds);
+    line->setStartPoint(start - bounds.topLeft());
+    line->setEndPoint(end - bounds.topLeft());
+    setNeedsDisplayAnnotation(line);
+}
+
+void HVPDFView::registerLineChange(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF formerStart,
+                                   QPointF formerEnd)
+{
+    const QPointF origin = line->bounds().topLeft();
+    const QPointF start = origin + line->startPoint(), end = origin + line->endPoint();
+    if (start == formerStart && end == formerEnd)
+        return; // nothing changed: no step
+    if (undoManager_) {
+        undoManager_->registerUndo(this, [this, line, formerStart, formerEnd, start, end] {
+            setLineEnds(line, formerStart, formerEnd);
+            registerLineChange(line, start, end);
+        });
+        undoManager_->setActionName(tr("Edit Line"));
+    }
+    if (hvDelegate_)
+        hvDelegate_->HVPDFViewDidChangeAnnotations(this, {line});
+}
+
 void HVPDFView::moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page)
 {
     if (const PDFPageRef from = annotation->page()) {
@@ -375,25 +417,27 @@ void HVPDFView::moveAnnotationToPage(const PDFAnnotationRef& annotation, const P
     annotationsChangedOnPage(page);
 }
 
-void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds)
+void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds,
+                                 const QString& name)
 {
     const PDFPageRef nowPage = annotation->page();
     const QRectF nowBounds = annotation->bounds();
     if (page && nowPage != page)
         moveAnnotationToPage(annotation, page);
-    setAnnotationBounds(annotation, bounds);
-    registerPlacementChange(annotation, nowPage, nowBounds);
+    setResizedBounds(annotation, bounds);
+    registerPlacementChange(annotation, nowPage, nowBounds, name);
 }
 
 void HVPDFView::registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
-                                        const QRectF& formerBounds)
+                                        const QRectF& formerBounds, const QString& name)
 {
     if (annotation->page() == formerPage && annotation->bounds() == formerBounds)
         return; // nothing changed: no step
     if (undoManager_) {
-        undoManager_->registerUndo(
-            this, [this, annotation, formerPage, formerBounds] { restorePlacement(annotation, formerPage, formerBounds); });
-        undoManager_->setActionName(tr("Move Annotation"));
+        undoManager_->registerUndo(this, [this, annotation, formerPage, formerBounds, name] {
+            restorePlacement(annotation, formerPage, formerBounds, name);
+        });
+        undoManager_->setActionName(name);
     }
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidChangeAnnotations(this, {annotation});

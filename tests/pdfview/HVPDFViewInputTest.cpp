@@ -425,3 +425,76 @@ TEST_F(HVPDFViewInputTest, DraggingMovesTheAnnotationWithinAndAcrossPagesAsOneSt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HVPDFViewInputTest, HandlesResizeByTheirSideAndUndoRestoresTheBounds)
+{
+    const QRectF start(100, 300, 100, 80);
+    const struct {
+        HVRectObj (HVAnnotation::*handle)(double) const;
+        QRectF expected; // after dragging the handle by (+10, +10) in page space
+    } cases[] = {
+        {&HVAnnotation::topLeftRectWithScale, {110, 300, 90, 90}},
+        {&HVAnnotation::topRightRectWithScale, {100, 300, 110, 90}},
+        {&HVAnnotation::bottomRightRectWithScale, {100, 310, 110, 70}},
+        {&HVAnnotation::bottomLeftRectWithScale, {110, 310, 90, 70}},
+        {&HVAnnotation::topCenterRectWithScale, {100, 300, 100, 90}},
+        {&HVAnnotation::bottomCenterRectWithScale, {100, 310, 100, 70}},
+        {&HVAnnotation::centerLeftRectWithScale, {110, 300, 90, 80}},
+        {&HVAnnotation::centerRightRectWithScale, {100, 300, 110, 80}},
+    };
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 200, 140));
+    const PDFAnnotationRef square = addSquare(page, start);
+    view.activeThisAnnotation(square);
+    for (const auto& c : cases) {
+        const QPointF grip = (HVAnnotationOf(square)->*c.handle)(1).rect().center();
+        SCOPED_TRACE(testing::Message() << "handle at " << grip.x() << "," << grip.y());
+        click(toView(page, grip)); // a click on a handle changes nothing
+        EXPECT_EQ(square->bounds(), start);
+        EXPECT_FALSE(undo.canUndo());
+        drag(toView(page, grip), toView(page, grip + QPointF(10, 10)));
+        EXPECT_EQ(square->bounds(), c.expected);
+        EXPECT_EQ(undo.undoActionName(), "Resize Annotation");
+        undo.undo();
+        EXPECT_EQ(square->bounds(), start);
+        EXPECT_FALSE(undo.canUndo());
+    }
+    // On a page turned by 90 degrees any handle grows the box by the drag, at any zoom.
+    const PDFPageRef turned = showPage(1, 2.5, QRectF(80, 280, 200, 140));
+    const PDFAnnotationRef box = addSquare(turned, start);
+    view.activeThisAnnotation(box);
+    const QPointF grip = HVAnnotationOf(box)->topLeftRectWithScale(1).rect().center();
+    drag(toView(turned, grip), toView(turned, grip + QPointF(10, -10)));
+    EXPECT_EQ(box->bounds(), QRectF(100, 300, 110, 70));
+}
+
+TEST_F(HVPDFViewInputTest, LineEndsFollowTheMouseAndUndoPutsThemBack)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 240, 160));
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolLine);
+    drag(toView(page, {100, 300}), toView(page, {200, 400}));
+    ASSERT_EQ(page->annotations().size(), 1u);
+    auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(page->annotations().back());
+    ASSERT_TRUE(line);
+    QCoreApplication::processEvents();
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolNone);
+    view.activeThisAnnotation(line);
+    auto ends = [&] {
+        const QPointF o = line->bounds().topLeft();
+        return std::pair{o + line->startPoint(), o + line->endPoint()};
+    };
+    const auto before = ends();
+    // Pressed a little off the end point, the end goes to the mouse itself.
+    drag(toView(page, {202, 401}), toView(page, {260, 420}));
+    expectNear(ends().second, {260, 420}, "dragged end");
+    expectNear(ends().first, {100, 300}, "fixed end");
+    EXPECT_EQ(undo.undoActionName(), "Edit Line");
+    undo.undo();
+    EXPECT_EQ(ends(), before);
+    undo.redo();
+    expectNear(ends().second, {260, 420}, "redone end");
+}
+
+} // namespace
