@@ -93,4 +93,17 @@ TEST(HVPDFViewDrawingTest, HitsAndHandlesLandOnARotatedOffsetPage)
     }
 }
 
+TEST(HVPDFViewDrawingTest, NewBoundsWithRedisplayIgnoreAnEmptyRectangle)
+{
+    const PDFDocumentRef document = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    HVPDFView view;
+    view.setDocument(document);
+    const PDFAnnotationRef square = PDFAnnotation::create("Square", {100, 100, 50, 50});
+    document->page(0)->addAnnotation(square);
+    view.setNeedsDisplayAnnotationWithNewBounds(square, {});
+    EXPECT_EQ(square->bounds(), QRectF(100, 100, 50, 50));
+    view.setNeedsDisplayAnnotationWithNewBounds(square, {10, 20, 30, 40});
+    EXPECT_EQ(square->bounds(), QRectF(10, 20, 30, 40));
+}
+
 } // namespace
