@@ -32,6 +32,12 @@ QVector<double> numbersOf(const QVariantList& list)
 
 } // namespace
 
+bool HVStoreColor(const QColor& color, const QString& key)
+{
+    HVUtilities::SaveColorValueForKey(color, key);
+    return true;
+}
+
 HVRectObj HVRectObjMake(HVAreaOfInterest area, double x, double y, double w, double h)
 {
     return HVRectObj{area, x, y, w, h};
@@ -69,14 +75,12 @@ std::optional<QVector<double>> HVAnnotation::ReadDashPattern()
 
 bool HVAnnotation::SaveColor(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotation_ColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotation_ColorKey);
 }
 
 bool HVAnnotation::SaveInteriorColor(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotation_InteriorColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotation_InteriorColorKey);
 }
 
 // New-annotation defaults

@@ -54,6 +54,9 @@ struct HVRectObj {
 };
 HVRectObj HVRectObjMake(HVAreaOfInterest area, double x, double y, double w, double h);
 
+// Stores a style colour under `key` (an invalid colour removes it); answers that it did.
+bool HVStoreColor(const QColor& color, const QString& key);
+
 // The index answered for an annotation without a page.
 inline constexpr int HVNotFound = -1;
 

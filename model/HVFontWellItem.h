@@ -3,6 +3,7 @@
 // annotations, shown and edited by the inspector and the font picker.
 
 #include <QFont>
+#include <QTextCharFormat>
 
 class HVFontWellItem {
 public:
@@ -16,6 +17,14 @@ public:
     static QFont storedFont();       // the stored font, stored when absent
     static qint64 storedAlignment(); // the stored alignment, stored when absent
     static QFont systemFont();       // the system font of 12 points
+
+    // The font as text attributes (family, size, weight, style), for the inspector.
+    QTextCharFormat fontAttributes() const
+    {
+        QTextCharFormat format;
+        format.setFont(font_);
+        return format;
+    }
 
     QFont font() const { return font_; }
     void setFont(const QFont& font) { font_ = font; }

@@ -23,3 +23,13 @@ std::shared_ptr<T> HVCreateAnnotation(const QString& type, const QRectF& bounds)
     return std::dynamic_pointer_cast<T>(HVCreateAnnotationWithMaker(
         type, bounds, [](const PDFAnnotation::Source& source) { return std::make_shared<T>(source); }));
 }
+
+// A new detached annotation of `type` as T with the kind's defaults applied.
+template <typename T>
+std::shared_ptr<T> HVNewAnnotationWithDefaults(const QString& type, const QRectF& bounds)
+{
+    std::shared_ptr<T> annotation = HVCreateAnnotation<T>(type, bounds);
+    if (annotation)
+        annotation->setCommonProperty();
+    return annotation;
+}

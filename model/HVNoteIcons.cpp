@@ -149,11 +149,21 @@ void drawTextAnnotationIconNoteOffsetInContext(const QColor& base, QPointF offse
 void drawTextAnnotationIconHelpOffsetInContext(const QColor& base, QPointF offset, HVCanvas& canvas)
 {
     const QPointF centre(12.125, 11.155);
-    // The question mark: a hook from the upper left round to the middle, and a dot.
+    // The question mark: a hook from the upper left round over the top to the middle, a
+    // short stem, and a dot. Points are computed in page space (y up).
+    const QPointF hub(12.2, 14.5);
+    const double radius = 3.5;
     QPainterPath hook;
-    hook.arcMoveTo(QRectF(8.6, 11.6, 7.2, 6.6), 165);
-    hook.arcTo(QRectF(8.6, 11.6, 7.2, 6.6), 165, -225);
-    hook.cubicTo(QPointF(12.2, 11.2), QPointF(12.2, 10.4), QPointF(12.2, 9.2));
+    for (int degrees = 165; degrees >= -70; degrees -= 5) {
+        const double a = degrees * M_PI / 180;
+        const QPointF p = hub + radius * QPointF(std::cos(a), std::sin(a));
+        if (degrees == 165)
+            hook.moveTo(p);
+        else
+            hook.lineTo(p);
+    }
+    hook.lineTo(QPointF(12.2, 9.9));
+    hook.lineTo(QPointF(12.2, 8.4));
     QPainterPathStroker stroker;
     stroker.setWidth(2.2);
     stroker.setCapStyle(Qt::FlatCap);

@@ -65,10 +65,7 @@ SKPDFAnnotationFreeText::SKPDFAnnotationFreeText(const PDFAnnotation::Source& so
 
 std::shared_ptr<SKPDFAnnotationFreeText> SKPDFAnnotationFreeText::initWithBounds(const QRectF& bounds)
 {
-    auto box = HVCreateAnnotation<SKPDFAnnotationFreeText>("FreeText", bounds);
-    if (box)
-        box->setCommonProperty();
-    return box;
+    return HVNewAnnotationWithDefaults<SKPDFAnnotationFreeText>("FreeText", bounds);
 }
 
 QFont SKPDFAnnotationFreeText::ReadFont()
@@ -94,8 +91,7 @@ QColor SKPDFAnnotationFreeText::ReadBackgroundColor()
 
 bool SKPDFAnnotationFreeText::SaveBackgroundColor(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotationFreeText_BackgroundColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotationFreeText_BackgroundColorKey);
 }
 
 double SKPDFAnnotationFreeText::ReadFreeTextLineWidth()

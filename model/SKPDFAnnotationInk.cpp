@@ -46,11 +46,8 @@ SKPDFAnnotationInk::SKPDFAnnotationInk(const PDFAnnotation::Source& source)
 
 std::shared_ptr<SKPDFAnnotationInk> SKPDFAnnotationInk::initWithBounds(const QRectF& bounds)
 {
-    auto ink = HVCreateAnnotation<SKPDFAnnotationInk>("Ink", bounds);
-    if (!ink)
-        return ink;
-    ink->setCommonProperty();
-    if (float(ink->lineWidth()) < 0.5f)
+    auto ink = HVNewAnnotationWithDefaults<SKPDFAnnotationInk>("Ink", bounds);
+    if (ink && float(ink->lineWidth()) < 0.5f)
         ink->setLineWidth(0.5);
     return ink;
 }

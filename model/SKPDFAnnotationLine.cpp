@@ -184,8 +184,7 @@ ScalableImage SKPDFAnnotationLine::thumbnailImageWithSize(QSizeF) const
 
 QColor SKPDFAnnotationLine::fillColor() const
 {
-    const QColor interior = interiorColor();
-    return interior.isValid() ? interior : QColor(Qt::transparent);
+    return HVFillColorOf(interiorColor());
 }
 
 std::shared_ptr<HVPDFAnnotationArrow> HVPDFAnnotationArrow::initWithBoundsStartPointEndPoint(const QRectF& bounds,

@@ -74,20 +74,17 @@ QColor SKPDFAnnotationMarkup::ReadColor_Underline()
 
 bool SKPDFAnnotationMarkup::SaveColor_Highlight(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotationHighlight_ColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotationHighlight_ColorKey);
 }
 
 bool SKPDFAnnotationMarkup::SaveColor_StrikeOut(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotationStrikeOut_ColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotationStrikeOut_ColorKey);
 }
 
 bool SKPDFAnnotationMarkup::SaveColor_Underline(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotationUnderline_ColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotationUnderline_ColorKey);
 }
 
 std::vector<std::shared_ptr<SKPDFAnnotationMarkup>>

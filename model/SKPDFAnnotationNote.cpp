@@ -27,10 +27,7 @@ SKPDFAnnotationText::SKPDFAnnotationText(const PDFAnnotation::Source& source)
 
 std::shared_ptr<SKPDFAnnotationText> SKPDFAnnotationText::initWithBounds(const QRectF& bounds)
 {
-    auto note = HVCreateAnnotation<SKPDFAnnotationText>("Text", bounds);
-    if (note)
-        note->setCommonProperty();
-    return note;
+    return HVNewAnnotationWithDefaults<SKPDFAnnotationText>("Text", bounds);
 }
 
 QColor SKPDFAnnotationText::ReadColor_Text()
@@ -41,8 +38,7 @@ QColor SKPDFAnnotationText::ReadColor_Text()
 
 bool SKPDFAnnotationText::SaveColor_Text(const QColor& color)
 {
-    HVUtilities::SaveColorValueForKey(color, HVAnnotationText_ColorKey);
-    return true;
+    return HVStoreColor(color, HVAnnotationText_ColorKey);
 }
 
 qint64 SKPDFAnnotationText::ReadIconType()

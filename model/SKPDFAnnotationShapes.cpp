@@ -68,10 +68,7 @@ SKPDFAnnotationSquare::SKPDFAnnotationSquare(const PDFAnnotation::Source& source
 
 std::shared_ptr<SKPDFAnnotationSquare> SKPDFAnnotationSquare::initWithBounds(const QRectF& bounds)
 {
-    auto square = HVCreateAnnotation<SKPDFAnnotationSquare>("Square", bounds);
-    if (square)
-        square->setCommonProperty();
-    return square;
+    return HVNewAnnotationWithDefaults<SKPDFAnnotationSquare>("Square", bounds);
 }
 
 void SKPDFAnnotationSquare::setCommonProperty()
@@ -112,8 +109,7 @@ ScalableImage SKPDFAnnotationSquare::thumbnailImageWithSize(QSizeF) const
 
 QColor SKPDFAnnotationSquare::fillColor() const
 {
-    const QColor interior = interiorColor();
-    return interior.isValid() ? interior : QColor(Qt::transparent);
+    return HVFillColorOf(interiorColor());
 }
 
 SKPDFAnnotationCircle::SKPDFAnnotationCircle(const PDFAnnotation::Source& source)
@@ -123,10 +119,7 @@ SKPDFAnnotationCircle::SKPDFAnnotationCircle(const PDFAnnotation::Source& source
 
 std::shared_ptr<SKPDFAnnotationCircle> SKPDFAnnotationCircle::initWithBounds(const QRectF& bounds)
 {
-    auto circle = HVCreateAnnotation<SKPDFAnnotationCircle>("Circle", bounds);
-    if (circle)
-        circle->setCommonProperty();
-    return circle;
+    return HVNewAnnotationWithDefaults<SKPDFAnnotationCircle>("Circle", bounds);
 }
 
 void SKPDFAnnotationCircle::setCommonProperty()
@@ -172,6 +165,5 @@ ScalableImage SKPDFAnnotationCircle::thumbnailImageWithSize(QSizeF) const
 
 QColor SKPDFAnnotationCircle::fillColor() const
 {
-    const QColor interior = interiorColor();
-    return interior.isValid() ? interior : QColor(Qt::transparent);
+    return HVFillColorOf(interiorColor());
 }

@@ -39,6 +39,11 @@ public:
 void HVApplyBorderDash(HVCanvas& canvas, const HVAnnotation& annotation, bool anyStyle = false);
 // An application image tinted with a colour: the list thumbnails of the kinds.
 ScalableImage HVTintedImageNamed(const QString& name, const QColor& tint);
+// The fill colour the kinds with an interior colour answer: that colour, or clear.
+inline QColor HVFillColorOf(const QColor& interior)
+{
+    return interior.isValid() ? interior : QColor(Qt::transparent);
+}
 // A colour that is present and not fully transparent.
 inline bool HVIsVisible(const QColor& color)
 {

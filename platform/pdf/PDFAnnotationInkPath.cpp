@@ -137,6 +137,16 @@ void putInkCurves(pdf_obj* dict, const QVector<QPainterPath>& paths, QPointF ori
     });
 }
 
+void translateCoordinates(fz_context* c, pdf_obj* array, QPointF delta)
+{
+    for (int j = 0, m = pdf_array_len(c, array); j + 1 < m; j += 2) {
+        const float x = pdf_array_get_real(c, array, j) + delta.x();
+        const float y = pdf_array_get_real(c, array, j + 1) + delta.y();
+        pdf_array_put_drop(c, array, j, pdf_new_real(c, x));
+        pdf_array_put_drop(c, array, j + 1, pdf_new_real(c, y));
+    }
+}
+
 void translateInkCurves(pdf_obj* dict, QPointF delta)
 {
     fz_context* c = fz::ctx();
@@ -144,15 +154,8 @@ void translateInkCurves(pdf_obj* dict, QPointF delta)
         pdf_obj* list = pdf_dict_gets(c, dict, "Path");
         for (int i = 0, n = pdf_array_len(c, list); i < n; ++i) {
             pdf_obj* stroke = pdf_array_get(c, list, i);
-            for (int j = 0, m = pdf_array_len(c, stroke); j < m; ++j) {
-                pdf_obj* operand = pdf_array_get(c, stroke, j);
-                for (int k = 0, l = pdf_array_len(c, operand); k + 1 < l; k += 2) {
-                    const float x = pdf_array_get_real(c, operand, k) + delta.x();
-                    const float y = pdf_array_get_real(c, operand, k + 1) + delta.y();
-                    pdf_array_put_drop(c, operand, k, pdf_new_real(c, x));
-                    pdf_array_put_drop(c, operand, k + 1, pdf_new_real(c, y));
-                }
-            }
+            for (int j = 0, m = pdf_array_len(c, stroke); j < m; ++j)
+                translateCoordinates(c, pdf_array_get(c, stroke, j), delta);
         }
     });
 }

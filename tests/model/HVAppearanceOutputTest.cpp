@@ -165,8 +165,9 @@ TEST(PortableAppearances, PropertiesAndTextComeBack)
         EXPECT_EQ(a->contents(), b->contents());
         EXPECT_EQ(a->border(), b->border()) << a->type().toStdString();
         EXPECT_TRUE(HVAnnotationOf(b)) << b->type().toStdString();
-        if (auto ink = std::dynamic_pointer_cast<PDFAnnotationInk>(a))
+        if (auto ink = std::dynamic_pointer_cast<PDFAnnotationInk>(a)) {
             EXPECT_EQ(ink->paths(), std::static_pointer_cast<PDFAnnotationInk>(b)->paths());
+        }
         if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(a)) {
             auto read = std::static_pointer_cast<PDFAnnotationLine>(b);
             EXPECT_EQ(line->startPoint(), read->startPoint());
@@ -179,10 +180,13 @@ TEST(PortableAppearances, PropertiesAndTextComeBack)
             EXPECT_EQ(box->font().pointSizeF(), read->font().pointSizeF());
             EXPECT_EQ(box->fontColor(), read->fontColor());
         }
-        if (auto note = std::dynamic_pointer_cast<PDFAnnotationText>(a))
+        if (auto note = std::dynamic_pointer_cast<PDFAnnotationText>(a)) {
             EXPECT_EQ(note->iconType(), std::static_pointer_cast<PDFAnnotationText>(b)->iconType());
-        if (auto markup = std::dynamic_pointer_cast<PDFAnnotationMarkup>(a))
-            EXPECT_EQ(markup->quadrilateralPoints(), std::static_pointer_cast<PDFAnnotationMarkup>(b)->quadrilateralPoints());
+        }
+        if (auto markup = std::dynamic_pointer_cast<PDFAnnotationMarkup>(a)) {
+            EXPECT_EQ(markup->quadrilateralPoints(),
+                      std::static_pointer_cast<PDFAnnotationMarkup>(b)->quadrilateralPoints());
+        }
     }
     EXPECT_TRUE(std::dynamic_pointer_cast<SKPDFAnnotationInk>(after[4])->isSignature());
 }

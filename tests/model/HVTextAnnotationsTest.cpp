@@ -156,8 +156,9 @@ TEST(NoteAnnotations, NewNotesAndTheirIcons)
                 const QColor c = drawing.at({double(x), double(y)});
                 if (c != QColor(Qt::white))
                     ++(x < 25 && y < 25 ? coloured : outside);
-                if (c != QColor(Qt::white) && x < 25 && y < 25)
+                if (c != QColor(Qt::white) && x < 25 && y < 25) {
                     EXPECT_GE(c.blue(), c.red()) << icon; // tinted with the note's colour
+                }
             }
         EXPECT_GT(coloured, 80) << icon;
         EXPECT_EQ(outside, 0) << icon;
