@@ -319,6 +319,16 @@ TEST(AnnotationPasteboard, MarkupsReadTheirPointsAndKeepTheHighlightColour)
     EXPECT_EQ(markup.markupType(), kPDFMarkupTypeUnderline);
     EXPECT_EQ(markup.quadrilateralPoints(), (QVector<QPointF>{{0, 12}, {100, 12}, {0, 0}, {100, 0}}));
     EXPECT_EQ(markup.color(), SKPDFAnnotationMarkup::ReadColor_Highlight());
+
+    // A strike-out's own dictionary reads back as a strike-out over the same lines.
+    const QVector<QPointF> points{{0, 24}, {80, 24}, {0, 12}, {80, 12}, {0, 12}, {60, 12}, {0, 0}, {60, 0}};
+    auto strike = SKPDFAnnotationMarkup::initWithBoundsPointsType(QRectF(72, 600, 80, 24), points,
+                                                                  kPDFMarkupTypeStrikeOut);
+    PDFAnnotationRef read = SKNExtensions::initZaraNoteWithProperties(SKNExtensions::zaraNoteProperties(*strike));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(as<SKPDFAnnotationMarkup>(read).markupType(), kPDFMarkupTypeStrikeOut);
+    EXPECT_EQ(as<SKPDFAnnotationMarkup>(read).quadrilateralPoints(), points);
+    EXPECT_EQ(read->color(), strike->color());
 }
 
 // An item that is sound except for some values: those are ignored one by one.
