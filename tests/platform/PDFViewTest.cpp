@@ -386,3 +386,37 @@ TEST(PDFView, ImageCacheHoldsAFewScreensOfPages)
     EXPECT_LE(queue->cacheLimit(), 3 * 2 * page);
     EXPECT_LE(cached, 6 + 5);
 }
+
+TEST(PDFViewX11, SelectionsAreOfferedAsThePrimarySelection)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no primary selection; CTest runs this test under X11";
+    const QByteArray plain = fixtures::pdfWithPages({{{612, 792}, 0, {"Hello world", "Second line"}}, {{612, 792}, 0, {"Next page"}}});
+    ShownView v(plain, {700, 500});
+    v.view.setScaleFactor(1);
+    PDFPageRef page = v.doc->page(0);
+    QWidget* port = v.view.viewport();
+    auto at = [&](double x, double y) { return v.view.convertPointFromPage({x, y}, page).toPoint(); };
+    // Chosen with the mouse: offered once the button is up.
+    clipboard->setText("before", QClipboard::Selection);
+    QTest::mousePress(port, Qt::LeftButton, {}, at(70, 724));
+    QTest::mouseMove(port, at(200, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "before");
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(200, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello world");
+    QTest::mouseDClick(port, Qt::LeftButton, {}, at(80, 724)); // ends with the button down
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(80, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello");
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    // Select All, once its selection is there.
+    QSignalSpy selected(&v.view, &PDFView::selectionChanged);
+    v.view.selectAll();
+    ASSERT_TRUE(selected.wait(5000));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello world\nSecond line\nNext page");
+    // Nothing is offered from a document that forbids copying.
+    ShownView locked(fixtures::encrypted(plain, PDFWriteOptions::Encryption::AES_128, "", "owner", true, false));
+    clipboard->setText("before", QClipboard::Selection);
+    locked.view.setCurrentSelection(locked.doc->page(0)->selectionForRange(0, 5));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "before");
+}
