@@ -45,6 +45,17 @@ pdf_document* openCopy(fz_context* c, const PDFRenderSource& source)
     return doc;
 }
 
+// A copy's page tree never changes: mapped once, a page is found without walking the tree.
+bool mapPageTree(fz_context* c, pdf_document* doc)
+{
+    try {
+        fz::run(c, [&] { pdf_load_page_tree(c, doc); });
+        return true;
+    } catch (const fz::Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 // MARK: - Sources
@@ -76,7 +87,7 @@ PDFRenderPool::Worker::Worker(size_t storeBytes)
 
 PDFRenderPool::Worker::~Worker()
 {
-    pdf_drop_document(own_, doc_);
+    close();
     fz_drop_context(own_);
     fz_drop_context(clone_);
 }
@@ -85,7 +96,7 @@ pdf_document* PDFRenderPool::Worker::document(const std::shared_ptr<const PDFRen
 {
     if (opened_ && *opened_ == *source)
         return doc_;
-    pdf_drop_document(own_, doc_);
+    close();
     opened_ = source;
     ino_t inode = 0;
     dev_t device = 0;
@@ -93,7 +104,17 @@ pdf_document* PDFRenderPool::Worker::document(const std::shared_ptr<const PDFRen
                           (fileIdentity(source->path.toLocal8Bit(), &inode, &device) && inode == source->inode &&
                            device == source->device);
     doc_ = sameFile ? openCopy(own_, *source) : nullptr;
+    treeMapped_ = doc_ && mapPageTree(own_, doc_);
     return doc_;
+}
+
+void PDFRenderPool::Worker::close()
+{
+    if (treeMapped_)
+        pdf_drop_page_tree(own_, doc_);
+    treeMapped_ = false;
+    pdf_drop_document(own_, doc_);
+    doc_ = nullptr;
 }
 
 // MARK: - The pool

@@ -54,9 +54,11 @@ public:
         pdf_document* document(const std::shared_ptr<const PDFRenderSource>& source);
 
     private:
+        void close();
         fz_context* own_ = nullptr;
         fz_context* clone_ = nullptr;
         pdf_document* doc_ = nullptr;
+        bool treeMapped_ = false;
         std::shared_ptr<const PDFRenderSource> opened_;
     };
 

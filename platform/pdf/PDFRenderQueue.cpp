@@ -261,7 +261,7 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     refreshSource();
     wanted_.clear();
     for (const Request& request : requests)
-        wanted_.push_back(request.page.get());
+        wanted_.insert(request.page.get());
 
     // The requests still without their image.
     std::vector<const Request*> missing;
@@ -353,7 +353,7 @@ void PDFRenderQueue::trimCache()
         ++it;
     }
     // The pages last asked for stay, or they would be rendered again and again.
-    auto wanted = [this](const PDFPage* page) { return std::find(wanted_.begin(), wanted_.end(), page) != wanted_.end(); };
+    auto wanted = [this](const PDFPage* page) { return wanted_.count(page) > 0; };
     while (total > cacheLimit_) {
         auto oldest = cache_.end();
         for (auto it = cache_.begin(); it != cache_.end(); ++it)

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct PDFRenderSource;
@@ -82,7 +83,7 @@ private:
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
     std::map<Key, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
-    std::vector<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
+    std::set<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
     qint64 cacheLimit_ = 64ll << 20;
     quint64 useClock_ = 0;
 };
