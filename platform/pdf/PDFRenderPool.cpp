@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 namespace {
@@ -208,6 +209,7 @@ PDFRenderPool::JobRef PDFRenderPool::takeJob(Owner** from)
 
 void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
 {
+    pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(mutex_);
     for (;;) {
         Owner* owner = nullptr;

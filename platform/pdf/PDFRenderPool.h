@@ -102,6 +102,8 @@ public:
     static int maxWorkers(); // one per core but one, at most 8
     // How long a worker waits for work before it ends.
     static constexpr std::chrono::milliseconds kIdleTime{2000};
+    // The name the worker threads carry in the system (at most 15 bytes).
+    static constexpr const char* kThreadName = "PDF render";
     // The bound of the MuPDF stores of all workers together.
     static constexpr size_t kStoreBytes = size_t(192) << 20;
 

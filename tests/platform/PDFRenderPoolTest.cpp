@@ -4,21 +4,22 @@
 #include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-int threadsOfProcess()
+// The process's threads that are render workers, by the name they carry.
+int renderThreads()
 {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    return -1;
+    int count = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        count += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == PDFRenderPool::kThreadName;
+    }
+    return count;
 }
 
 bool waitForNoWorkers()
@@ -33,8 +34,6 @@ bool waitForNoWorkers()
 TEST(PDFRenderPool, ViewsShareOnePoolWhoseWorkersEndWhenIdle)
 {
     ASSERT_TRUE(waitForNoWorkers());
-    const int before = threadsOfProcess();
-    ASSERT_GT(before, 0);
 
     // Three documents shown at once, each asking for many pages.
     std::vector<PDFDocumentRef> docs;
@@ -47,23 +46,23 @@ TEST(PDFRenderPool, ViewsShareOnePoolWhoseWorkersEndWhenIdle)
         queues.back()->setDocument(docs.back());
         QObject::connect(queues.back().get(), &PDFRenderQueue::pageRendered, [&] {
             ++rendered;
-            mostThreads = std::max(mostThreads, threadsOfProcess());
+            mostThreads = std::max(mostThreads, renderThreads());
         });
         std::vector<PDFRenderQueue::Request> requests;
         for (int i = 0; i < 16; ++i)
             requests.push_back({docs.back()->page(i), QSize(612, 792)});
         queues.back()->request(requests);
-        mostThreads = std::max(mostThreads, threadsOfProcess());
+        mostThreads = std::max(mostThreads, renderThreads());
     }
     for (int i = 0; i < 1000 && rendered < 48; ++i)
         QTest::qWait(10);
     EXPECT_EQ(rendered, 48);
-    EXPECT_GT(mostThreads, before);
-    EXPECT_LE(mostThreads, before + PDFRenderPool::maxWorkers());
+    EXPECT_GT(mostThreads, 0);
+    EXPECT_LE(mostThreads, PDFRenderPool::maxWorkers());
 
     // Without work the threads end, and with them the workers' copies and stores.
     EXPECT_TRUE(waitForNoWorkers());
-    EXPECT_EQ(threadsOfProcess(), before);
+    EXPECT_EQ(renderThreads(), 0);
     // Work that comes afterwards starts workers again.
     PDFPageRef page = docs[0]->page(0);
     queues[0]->request({{page, QSize(306, 396)}});
