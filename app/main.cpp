@@ -1,6 +1,8 @@
 #include "foundation/TemporaryFolder.h"
+#include "model/HVModelClasses.h"
 #include "platform/pdf/PDFDocument.h"
 #include "pdfview/HVPDFView.h"
+#include "uikit/DrawnImages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("hvpdf");
     TemporaryFolder::removeWhenApplicationQuits();
+    InstallModelClasses();
+    ImageExtensions::registerDrawnImages();
     const QStringList files = app.arguments().mid(1);
     if (files.isEmpty()) {
         showView(nullptr, QApplication::applicationName());
