@@ -32,15 +32,6 @@ struct PDFPageTextReader::Job : PDFRenderPool::Job {
         }
         fz_drop_page(c, page);
     }
-    void done(const PDFRenderPool::JobRef& self) override
-    {
-        QMetaObject::invokeMethod(
-            reader, [reader = reader, job = std::static_pointer_cast<Job>(self)] { reader->arrived(job); },
-            Qt::QueuedConnection);
-    }
-
-    PDFPageTextReader* reader = nullptr;
-    int generation = 0;
     std::weak_ptr<PDFPage> page;
     std::shared_ptr<const PDFRenderSource> source;
     int fileIndex = -1;
@@ -59,7 +50,6 @@ PDFPageTextReader::~PDFPageTextReader()
 
 void PDFPageTextReader::cancel()
 {
-    ++generation_;
     reading_ = false;
     outstanding_ = 0;
     here_.clear();
@@ -82,8 +72,6 @@ void PDFPageTextReader::read(const PDFDocumentRef& document, const std::vector<P
             continue;
         }
         auto job = std::make_shared<Job>();
-        job->reader = this;
-        job->generation = generation_;
         job->page = page;
         job->source = source;
         job->fileIndex = page->originalIndex();
@@ -98,9 +86,17 @@ void PDFPageTextReader::read(const PDFDocumentRef& document, const std::vector<P
     finishIfDone();
 }
 
+void PDFPageTextReader::customEvent(QEvent* event)
+{
+    if (event->type() != PDFRenderPool::finishedEvent())
+        return QObject::customEvent(event);
+    for (const auto& job : PDFRenderPool::shared().takeFinished(this))
+        arrived(std::static_pointer_cast<Job>(job));
+}
+
 void PDFPageTextReader::arrived(const std::shared_ptr<Job>& job)
 {
-    if (job->generation != generation_ || !reading_)
+    if (!reading_)
         return;
     --outstanding_;
     if (auto page = job->page.lock()) {

@@ -29,13 +29,15 @@ public:
 signals:
     void finished();
 
+protected:
+    void customEvent(QEvent* event) override; // the pool's word that jobs have finished
+
 private:
     struct Job;
     void arrived(const std::shared_ptr<Job>& job);
     void readOneHere(); // the next page left to the main thread
     void finishIfDone();
 
-    int generation_ = 0; // of the reading under way; results of earlier ones are ignored
     bool reading_ = false;
     int outstanding_ = 0; // jobs on the workers not back yet
     std::deque<std::weak_ptr<PDFPage>> here_;

@@ -2,6 +2,7 @@
 
 #include "PDFDocument.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <malloc.h>
@@ -153,11 +154,22 @@ int PDFRenderPool::workerCount()
     return live_;
 }
 
-PDFRenderPool::Owner& PDFRenderPool::ownerFor(const void* key)
+QEvent::Type PDFRenderPool::finishedEvent()
 {
-    auto it = std::find_if(owners_.begin(), owners_.end(), [key](const Owner& o) { return o.key == key; });
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+std::list<PDFRenderPool::Owner>::iterator PDFRenderPool::find(QObject* key)
+{
+    return std::find_if(owners_.begin(), owners_.end(), [key](const Owner& o) { return o.key == key; });
+}
+
+PDFRenderPool::Owner& PDFRenderPool::ownerFor(QObject* key)
+{
+    auto it = find(key);
     if (it == owners_.end())
-        owners_.push_front(Owner{key, {}, {}});
+        owners_.push_front(Owner{key, {}, {}, {}});
     else
         owners_.splice(owners_.begin(), owners_, it);
     return owners_.front();
@@ -231,15 +243,12 @@ void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
         lock.unlock();
         job->run(*worker);
         lock.lock();
-        job->done(job);
         owner->running.erase(std::find(owner->running.begin(), owner->running.end(), job));
-        if (owner->pending.empty() && owner->running.empty())
-            owners_.remove_if([owner](const Owner& o) { return &o == owner; });
+        // The owner takes its results under the lock, which hands them over cleanly.
+        if (owner->finished.empty())
+            QCoreApplication::postEvent(owner->key, new QEvent(finishedEvent()));
+        owner->finished.push_back(std::move(job));
         jobDone_.notify_all();
-        // The job may be the last reference to what it holds: let it go unlocked.
-        lock.unlock();
-        job.reset();
-        lock.lock();
     }
     self->ended = true;
     const bool last = --live_ == 0;
@@ -251,23 +260,36 @@ void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
         malloc_trim(0);
 }
 
-void PDFRenderPool::cancel(const void* key)
+void PDFRenderPool::cancel(QObject* key)
 {
     std::deque<JobRef> dropped;
+    std::vector<JobRef> finished;
     std::unique_lock lock(mutex_);
-    auto find = [&] {
-        return std::find_if(owners_.begin(), owners_.end(), [key](const Owner& o) { return o.key == key; });
-    };
-    auto it = find();
+    auto it = find(key);
     if (it == owners_.end())
         return;
     dropped.swap(it->pending);
     for (const JobRef& job : it->running)
         job->abort();
     jobDone_.wait(lock, [&] {
-        it = find();
+        it = find(key);
         return it == owners_.end() || it->running.empty();
     });
-    if (it != owners_.end())
+    if (it != owners_.end()) {
+        finished.swap(it->finished);
         owners_.erase(it);
+    }
+}
+
+std::vector<PDFRenderPool::JobRef> PDFRenderPool::takeFinished(QObject* key)
+{
+    std::vector<JobRef> finished;
+    std::lock_guard lock(mutex_);
+    auto it = find(key);
+    if (it == owners_.end())
+        return finished;
+    finished.swap(it->finished);
+    if (it->pending.empty() && it->running.empty())
+        owners_.erase(it);
+    return finished;
 }

@@ -7,12 +7,13 @@
 // one has ended, the memory freed is given back to the system. The MuPDF stores of all
 // workers together stay within one bound.
 //
-// Work is kept per owner (a view's render queue, a text reading), most recently updated
+// Work is kept per owner (a view's render queue, a text reader), most recently updated
 // owner first. Every call is made on the main thread.
 
 #include "Fz.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -62,14 +63,13 @@ public:
         std::shared_ptr<const PDFRenderSource> opened_;
     };
 
-    // A piece of work. run() happens on a worker; done() follows on the same worker with
-    // the pool locked, to hand the result over (by queued call to the main thread): an
-    // owner that cancels its work knows that nothing more will come once cancel returns.
+    // A piece of work, run on a worker. It then goes to its owner's finished jobs and the
+    // owner (a QObject of the main thread) is sent a finishedEvent(), upon which it takes
+    // them (takeFinished); once cancel returns, nothing more of its work comes.
     class Job {
     public:
         virtual ~Job() = default;
         virtual void run(Worker& worker) = 0;
-        virtual void done(const std::shared_ptr<Job>& self) = 0;
         // Asks MuPDF to stop at its next check; from any thread. The flag lives in the
         // cookie MuPDF polls, so it is written and read atomically.
         void abort() { std::atomic_ref<int>(cookie_.abort).store(1, std::memory_order_relaxed); }
@@ -87,7 +87,7 @@ public:
     // Calls f(pending, running) with the pool locked: the owner's waiting jobs in priority
     // order, which f may change, and its running ones. Call wake() after adding jobs.
     template <typename F>
-    void withJobs(const void* owner, F&& f)
+    void withJobs(QObject* owner, F&& f)
     {
         std::lock_guard lock(mutex_);
         Owner& jobs = ownerFor(owner);
@@ -95,8 +95,12 @@ public:
     }
     // Starts workers for the waiting work and wakes them.
     void wake();
-    // Drops the owner's waiting jobs, aborts its running ones and returns once they are done.
-    void cancel(const void* owner);
+    // Drops the owner's waiting and finished jobs, aborts its running ones and returns once
+    // they have stopped.
+    void cancel(QObject* owner);
+    // The owner's jobs finished since it last asked, in the order they finished.
+    std::vector<JobRef> takeFinished(QObject* owner);
+    static QEvent::Type finishedEvent();
 
     int workerCount();       // threads running now
     static int maxWorkers(); // one per core but one, at most 8
@@ -109,9 +113,10 @@ public:
 
 private:
     struct Owner {
-        const void* key = nullptr;
+        QObject* key = nullptr;
         std::deque<JobRef> pending;
         std::vector<JobRef> running;
+        std::vector<JobRef> finished;
     };
     struct Thread {
         std::thread thread;
@@ -119,7 +124,8 @@ private:
     };
 
     PDFRenderPool() = default;
-    Owner& ownerFor(const void* key); // moved to the front, made when missing
+    Owner& ownerFor(QObject* key); // moved to the front, made when missing
+    std::list<Owner>::iterator find(QObject* key);
     void loop(Thread* self, std::unique_ptr<Worker> worker);
     JobRef takeJob(Owner** from); // the first waiting job, with the pool locked
 

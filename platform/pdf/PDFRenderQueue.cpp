@@ -21,14 +21,7 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     }
     QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
     void run(PDFRenderPool::Worker& worker) override;
-    void done(const PDFRenderPool::JobRef& self) override
-    {
-        QMetaObject::invokeMethod(
-            queue, [queue = queue, job = std::static_pointer_cast<Job>(self)] { queue->finished(job, job->image, job->sourceFailed); },
-            Qt::QueuedConnection);
-    }
 
-    PDFRenderQueue* queue = nullptr;
     std::weak_ptr<PDFPage> page;
     const PDFPage* key = nullptr;
     int version = 0;
@@ -40,7 +33,7 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     int objectNumber = 0;            // the page dictionary's, which the copy's page must have
     fz_display_list* list = nullptr; // the live page's drawing, made on the main thread
     fz_matrix ctm = fz_identity;     // MuPDF page space -> image pixels
-    // The result, handed over by done().
+    // The result.
     QImage image;
     bool sourceFailed = false; // the copy cannot be opened, or holds another page there
 };
@@ -213,7 +206,6 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     if (!page->object() || request.pixelSize.isEmpty())
         return nullptr;
     auto job = std::make_shared<Job>();
-    job->queue = this;
     job->page = page;
     job->key = page.get();
     job->version = version;
@@ -306,7 +298,7 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     pool.withJobs(this, [&](auto& pending, const auto& running) {
         std::deque<PDFRenderPool::JobRef> next;
         for (size_t i = 0; i < jobs.size(); ++i) {
-            // A kept job that a worker took meanwhile is running, or done and on its way.
+            // A kept job that a worker took meanwhile is running, or finished and on its way.
             if (jobs[i] && (made[i] || std::find(pending.begin(), pending.end(), jobs[i]) != pending.end()))
                 next.push_back(jobs[i]);
         }
@@ -320,9 +312,18 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     pool.wake();
 }
 
-void PDFRenderQueue::finished(const std::shared_ptr<Job>& job, const QImage& image, bool sourceFailed)
+void PDFRenderQueue::customEvent(QEvent* event)
 {
-    if (sourceFailed && job->source == source_) {
+    if (event->type() != PDFRenderPool::finishedEvent())
+        return QObject::customEvent(event);
+    for (const auto& job : PDFRenderPool::shared().takeFinished(this))
+        finished(std::static_pointer_cast<Job>(job));
+}
+
+void PDFRenderQueue::finished(const std::shared_ptr<Job>& job)
+{
+    const QImage& image = job->image;
+    if (job->sourceFailed && job->source == source_) {
         // The copy cannot be used (file moved, deleted or saved over): from now on pages
         // are drawn from the live document, this one first.
         sourceFailed_ = true;

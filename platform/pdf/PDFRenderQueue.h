@@ -57,6 +57,9 @@ public:
 signals:
     void pageRendered(const PDFPage* page);
 
+protected:
+    void customEvent(QEvent* event) override; // the pool's word that jobs have finished
+
 private:
     struct Job;
     struct Entry {
@@ -70,7 +73,7 @@ private:
     using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
     std::shared_ptr<Job> makeJob(const Request& request, int version);
-    void finished(const std::shared_ptr<Job>& job, const QImage& image, bool sourceFailed);
+    void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;
     void refreshSource();
