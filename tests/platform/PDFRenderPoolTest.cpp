@@ -22,11 +22,12 @@ int renderThreads()
     return count;
 }
 
+// Waits until the workers have ended and their threads are gone.
 bool waitForNoWorkers()
 {
-    for (int i = 0; i < 500 && PDFRenderQueue::workerCount() > 0; ++i)
+    for (int i = 0; i < 500 && (PDFRenderQueue::workerCount() > 0 || renderThreads() > 0); ++i)
         QTest::qWait(10);
-    return PDFRenderQueue::workerCount() == 0;
+    return PDFRenderQueue::workerCount() == 0 && renderThreads() == 0;
 }
 
 } // namespace
@@ -62,7 +63,6 @@ TEST(PDFRenderPool, ViewsShareOnePoolWhoseWorkersEndWhenIdle)
 
     // Without work the threads end, and with them the workers' copies and stores.
     EXPECT_TRUE(waitForNoWorkers());
-    EXPECT_EQ(renderThreads(), 0);
     // Work that comes afterwards starts workers again.
     PDFPageRef page = docs[0]->page(0);
     queues[0]->request({{page, QSize(306, 396)}});
