@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
@@ -17,6 +19,31 @@ const QString& thousandPagesPath()
         return fixtures::writeFile(dir.path(), "pages.pdf", fixtures::pdfWithPages(pages));
     }();
     return path;
+}
+
+void renderThroughQueue(benchmark::State& state, int pages, QSize size)
+{
+    PDFDocumentRef doc = PDFDocument::openFile(thousandPagesPath());
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    int done = 0;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
+    int round = 0;
+    int workers = 0;
+    for (auto _ : state) {
+        const QSize sized = size + QSize(round % 2, round % 2);
+        ++round;
+        std::vector<PDFRenderQueue::Request> requests;
+        for (int i = 0; i < pages; ++i)
+            requests.push_back({doc->page(i), sized});
+        done = 0;
+        queue.request(requests);
+        while (done < pages) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            workers = std::max(workers, PDFRenderQueue::workerCount());
+        }
+    }
+    state.counters["workers"] = workers;
 }
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event)

@@ -3,8 +3,11 @@
 // times the main thread's events.
 
 #include <QApplication>
+#include <QSize>
 #include <QString>
 #include <chrono>
+
+#include <benchmark/benchmark.h>
 
 namespace bench {
 
@@ -12,6 +15,11 @@ inline constexpr int kPages = 1000;
 
 // A 1,000-page file whose pages carry a screenful of text each, written once per run.
 const QString& thousandPagesPath();
+
+// Renders the first `pages` pages of the fixture through a render queue each round, at
+// `size` or one pixel more, alternately, so that no image is reused (as after a zoom); the
+// counter "workers" tells how many render workers ran at most.
+void renderThroughQueue(benchmark::State& state, int pages, QSize size);
 
 // The application of the benchmark program. It times every event the main thread handles
 // (nested ones count with the event that sent them), so that a benchmark can tell how long

@@ -12,7 +12,6 @@ extern "C" {
 }
 
 #include <QApplication>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -148,24 +147,7 @@ void RenderBatch_MuPDF(benchmark::State& state)
 
 void RenderBatch_Queue(benchmark::State& state)
 {
-    PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
-    PDFRenderQueue queue;
-    queue.setDocument(doc);
-    int done = 0;
-    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
-    int round = 0;
-    for (auto _ : state) {
-        // Every round another size, as after a zoom, so that no image is reused.
-        std::vector<PDFRenderQueue::Request> requests;
-        for (int i = 0; i < kBatch; ++i)
-            requests.push_back({doc->page(i), QSize(612 + round % 2, 792 + round % 2)});
-        ++round;
-        done = 0;
-        queue.request(requests);
-        while (done < kBatch)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    state.counters["workers"] = queue.workerCount();
+    bench::renderThroughQueue(state, kBatch, QSize(612, 792));
 }
 
 } // namespace

@@ -47,28 +47,7 @@ void Thumbnails_MuPDF(benchmark::State& state)
 // The same through the shared pool of render workers.
 void Thumbnails_Pool(benchmark::State& state)
 {
-    PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
-    PDFRenderQueue queue;
-    queue.setDocument(doc);
-    int done = 0;
-    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
-    int round = 0;
-    int workers = 0;
-    for (auto _ : state) {
-        // Every round another size, so that no image is reused.
-        const QSize size(kThumbnailSide * 612 / 792 + round % 2, kThumbnailSide + round % 2);
-        ++round;
-        std::vector<PDFRenderQueue::Request> requests;
-        for (int i = 0; i < bench::kPages; ++i)
-            requests.push_back({doc->page(i), size});
-        done = 0;
-        queue.request(requests);
-        while (done < bench::kPages) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            workers = std::max(workers, PDFRenderQueue::workerCount());
-        }
-    }
-    state.counters["workers"] = workers;
+    bench::renderThroughQueue(state, bench::kPages, QSize(kThumbnailSide * 612 / 792, kThumbnailSide));
 }
 
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
