@@ -86,10 +86,8 @@ void PDFPageTextReader::read(const PDFDocumentRef& document, const std::vector<P
     finishIfDone();
 }
 
-void PDFPageTextReader::customEvent(QEvent* event)
+void PDFPageTextReader::collectFinished()
 {
-    if (event->type() != PDFRenderPool::finishedEvent())
-        return QObject::customEvent(event);
     for (const auto& job : PDFRenderPool::shared().takeFinished(this))
         arrived(std::static_pointer_cast<Job>(job));
 }

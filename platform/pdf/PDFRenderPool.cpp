@@ -2,7 +2,6 @@
 
 #include "PDFDocument.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <malloc.h>
@@ -154,12 +153,6 @@ int PDFRenderPool::workerCount()
     return live_;
 }
 
-QEvent::Type PDFRenderPool::finishedEvent()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 std::list<PDFRenderPool::Owner>::iterator PDFRenderPool::find(QObject* key)
 {
     return std::find_if(owners_.begin(), owners_.end(), [key](const Owner& o) { return o.key == key; });
@@ -244,9 +237,8 @@ void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
         job->run(*worker);
         lock.lock();
         owner->running.erase(std::find(owner->running.begin(), owner->running.end(), job));
-        // The owner takes its results under the lock, which hands them over cleanly.
         if (owner->finished.empty())
-            QCoreApplication::postEvent(owner->key, new QEvent(finishedEvent()));
+            QMetaObject::invokeMethod(owner->key, "collectFinished", Qt::QueuedConnection);
         owner->finished.push_back(std::move(job));
         jobDone_.notify_all();
     }

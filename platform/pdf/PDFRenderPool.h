@@ -13,7 +13,7 @@
 #include "Fz.h"
 
 #include <QByteArray>
-#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -63,9 +63,10 @@ public:
         std::shared_ptr<const PDFRenderSource> opened_;
     };
 
-    // A piece of work, run on a worker. It then goes to its owner's finished jobs and the
-    // owner (a QObject of the main thread) is sent a finishedEvent(), upon which it takes
-    // them (takeFinished); once cancel returns, nothing more of its work comes.
+    // A piece of work, run on a worker. It then goes to its owner's finished jobs, and the
+    // owner (a QObject of the main thread) has its slot collectFinished() called, queued, to
+    // take them (takeFinished) under the pool's lock, which hands them over cleanly; once
+    // cancel returns, nothing more of the owner's work comes.
     class Job {
     public:
         virtual ~Job() = default;
@@ -100,7 +101,6 @@ public:
     void cancel(QObject* owner);
     // The owner's jobs finished since it last asked, in the order they finished.
     std::vector<JobRef> takeFinished(QObject* owner);
-    static QEvent::Type finishedEvent();
 
     int workerCount();       // threads running now
     static int maxWorkers(); // one per core but one, at most 8

@@ -312,10 +312,8 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     pool.wake();
 }
 
-void PDFRenderQueue::customEvent(QEvent* event)
+void PDFRenderQueue::collectFinished()
 {
-    if (event->type() != PDFRenderPool::finishedEvent())
-        return QObject::customEvent(event);
     for (const auto& job : PDFRenderPool::shared().takeFinished(this))
         finished(std::static_pointer_cast<Job>(job));
 }

@@ -57,8 +57,8 @@ public:
 signals:
     void pageRendered(const PDFPage* page);
 
-protected:
-    void customEvent(QEvent* event) override; // the pool's word that jobs have finished
+private slots:
+    void collectFinished(); // called by the pool when jobs have finished
 
 private:
     struct Job;
