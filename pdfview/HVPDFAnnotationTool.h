@@ -1,5 +1,6 @@
 #pragma once
-// The tools of the annotate mode: which annotation the next gesture makes.
+// The annotation tool codes that the PDF view, the tool strip and the menus pass to one
+// another.
 
 enum HVPDFAnnotationTool : unsigned {
     HVPDFAnnotationToolLine = 0,
@@ -7,7 +8,10 @@ enum HVPDFAnnotationTool : unsigned {
     HVPDFAnnotationToolSquare = 2,
     HVPDFAnnotationToolInk = 3,
     HVPDFAnnotationToolFreeText = 4,
-    HVPDFAnnotationToolText = 5,
+    HVPDFAnnotationToolText = 5, // note
+    HVPDFAnnotationToolPopUp = 6,
+    HVPDFAnnotationToolButtonWidget = 7,
+    HVPDFAnnotationToolChoiceWidget = 8,
     HVPDFAnnotationToolLink = 10,
     HVPDFAnnotationToolHighlight = 11,
     HVPDFAnnotationToolStrikeOut = 12,

@@ -8,22 +8,28 @@
 #include "HVSearchItem.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVLineItem.h"
+#include "platform/UndoManager.h"
 #include "platform/pdf/PDFView.h"
 
 #include <QPainterPath>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 class HVPDFViewDragSession;
 class SKPDFAnnotationLine;
 class HVStampNode;
+class PDFAnnotationPopup;
 class HVSignature;
 class PDFSelection;
 class QMouseEvent;
-class UndoManager;
 
 inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
+// How page images are scaled when drawn: 1 none (nearest pixel); the others smooth.
+inline const QString HVPDFView_ImageInterpolationKey = QStringLiteral("HVPDFView_ImageInterpolationKey");
 
 // The value of selectedViewMode.
 enum HVPDFViewMode : unsigned {
@@ -110,10 +116,54 @@ public:
     // Where the view's changes register their inverses: the undo manager of the tab's
     // document, set by the view's owner and not owned by the view.
     UndoManager* undoManager() const { return undoManager_; }
-    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
+    void setUndoManager(UndoManager* undoManager);
 
-    // Page drawing and redisplay
+    // Page drawing and redisplay (besides the engine's requiresDisplay and
+    // setNeedsDisplayInRectOfPage). Requests for pages that are not displayed are dropped.
+    void setNeedsDisplayPage(const PDFPageRef& page);
+    // The page's image is drawn again; the annotation's display rectangle is repainted
+    // (the whole view for markup, notes and free text).
+    void setNeedsDisplayForAnnotationOnPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setNeedsDisplayAnnotation(const PDFAnnotationRef& annotation);
+    // Gives the annotation new bounds (none when empty) and repaints the old and new places.
+    void setNeedsDisplayAnnotationWithNewBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+
+    // Restyling from the tool strip: the active annotation changes (with undo) and the
+    // style becomes the default of its kind; without one, the view's line style and the
+    // current tool's defaults change.
+    void updateAnnotationStrokeColorIfNeed(const QColor& color);
+    void updateAnnotationFillColorIfNeed(const QColor& color);
+    void updateAnnotationFontColorIfNeed(const QColor& color);
+    void updateAnnotationBorderIfNeed(const HVLineItem& line);
+    // The inverses, registered on the undo manager; each registers itself again.
+    void undoChangeAnnotationColor(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationColorInterior(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationColorFont(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationFont(const PDFAnnotationRef& annotation, const HVFontWellItem& font);
+    void undoChangeAnnotationBorderStyleLineWidthDashPattern(const PDFAnnotationRef& annotation, int style,
+                                                             double width,
+                                                             const std::optional<QVector<double>>& pattern);
+    // Refits and redraws an annotation of a page after a change, and reports it.
+    void didModifyAnnotation(const PDFAnnotationRef& annotation);
+
+    // Changes of annotations and pages, each with its inverse on the undo manager. An
+    // inverse that would change nothing is not registered.
+    void replacePDFPagesWithNewPagesActionName(const std::vector<PDFPageRef>& oldPages,
+                                               const std::vector<PDFPageRef>& newPages, const QString& actionName);
+    void changeAnnotationTextToTextNewBounds(const PDFAnnotationRef& annotation, const QString& text,
+                                             const QRectF& bounds);
+    void addAnnotationPopupToAnnotation(const std::shared_ptr<PDFAnnotationPopup>& popup,
+                                        const PDFAnnotationRef& annotation);
+    void removeAnnotationPopup(const PDFAnnotationRef& annotation);
+    void setNewAnnotationsToPageCheckChanged(const HVAnnotationList& annotations, const PDFPageRef& page,
+                                             bool checkChanged);
+    // Adds each annotation to `page`, or to its own page when none is given.
+    void addAnnotations(const HVAnnotationList& annotations);
+    void addAnnotationsToPage(const HVAnnotationList& annotations, const PDFPageRef& page);
+    void removeAnnotations(const HVAnnotationList& annotations);
+    void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
+    // Removal asked for by the sidebar's annotation list, which is not told back.
+    void leftViewerRemoveAnnotations(const HVAnnotationList& annotations);
 
     // In-page text editors
     void commitAllTextEditor();
@@ -156,7 +206,6 @@ public:
 
     // Placing an annotation during a move: to another page, to new bounds; then one undo
     // step "Move Annotation" back to where the move started, and a report.
-    void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
                                  const QRectF& formerBounds, const QString& name = tr("Move Annotation"));
@@ -183,9 +232,8 @@ private:
                                                              int type);
     // What the tool makes for page points a to b; `viewEnd` is b in the view.
     HVAnnotationList makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd);
-    // Adds or removes annotations on their pages, registering the opposite under `name`.
+    // Registers the removal of annotations just put on their pages under `name`, and reports them.
     void addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
-    void removeAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
     // Arrow-key nudges of the active annotation: one undo step per series.
     bool keyboardMoveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF offset);
     void endKeyboardMove();
@@ -200,8 +248,31 @@ private:
     bool isChanged_ = false;
     int nudgeKey_ = 0;
 
+protected:
+    // Over the engine's page image: search hits, form backgrounds and the active
+    // annotation's handles, in page space.
+    void drawPage(QPainter& painter, const PDFPageRef& page) override;
+
 private:
+    // Where an annotation goes back to, and whether it is shown there.
+    struct Placement {
+        PDFAnnotationRef annotation;
+        PDFPageRef page;
+        std::optional<bool> display; // unchanged when none
+    };
     void setupPDFView();
+    // Names the step and registers the inverse, when there is an undo manager.
+    void registerUndo(const QString& actionName, std::function<void()> inverse);
+    // Adds the annotations to their pages, registers their removal and reports `reported`.
+    void placeAnnotations(const std::vector<Placement>& placements, const HVAnnotationList& reported);
+    // Takes the annotations off their pages; the placements put them back.
+    std::vector<Placement> takeAnnotationsOffPages(const HVAnnotationList& annotations, bool clean,
+                                                   HVWhoSelect who);
+    void drawPageHighlights(QPainter& painter, const PDFPageRef& page);
+    // Whether the annotation is (as this object) in its page's list.
+    static bool isOnItsPage(const PDFAnnotationRef& annotation);
+    // Selection report after an inverse changed the active annotation.
+    void reportIfActive(const PDFAnnotationRef& annotation);
     // Ends the activity of an annotation that stops being active.
     void deactivate(const PDFAnnotationRef& annotation);
 
@@ -215,5 +286,5 @@ private:
     HVFontWellItem font_;
     std::shared_ptr<HVStampNode> stamp_;
     std::shared_ptr<HVSignature> signature_;
-    UndoManager* undoManager_ = nullptr;
+    QPointer<UndoManager> undoManager_;
 };

@@ -241,45 +241,14 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
     }
 }
 
-// Undoable adding and removing
+// Undoable adding
 
 void HVPDFView::addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name)
 {
     if (undoManager_) {
-        undoManager_->registerUndo(this, [this, annotations, name] { removeAnnotationsWithUndo(annotations, name); });
+        undoManager_->registerUndo(this, [this, annotations] { removeAnnotations(annotations); });
         undoManager_->setActionName(name);
     }
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidAddAnnotations(this, annotations);
-}
-
-void HVPDFView::removeAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name)
-{
-    std::vector<std::pair<PDFAnnotationRef, PDFPageRef>> removed;
-    for (const PDFAnnotationRef& annotation : annotations) {
-        const PDFPageRef page = annotation->page();
-        if (!page)
-            continue;
-        if (annotation == activeAnnotation_)
-            activeThisAnnotation(nullptr);
-        page->removeAnnotation(annotation);
-        annotationsChangedOnPage(page);
-        removed.emplace_back(annotation, page);
-    }
-    if (removed.empty())
-        return;
-    if (undoManager_) {
-        undoManager_->registerUndo(this, [this, removed, name] {
-            HVAnnotationList back;
-            for (const auto& [annotation, page] : removed) {
-                page->addAnnotation(annotation);
-                annotationsChangedOnPage(page);
-                back.push_back(annotation);
-            }
-            addAnnotationsWithUndo(back, name);
-        });
-        undoManager_->setActionName(name);
-    }
-    if (hvDelegate_)
-        hvDelegate_->HVPDFViewDidRemoveAnnotations(this, annotations);
 }

@@ -308,7 +308,7 @@ void HVPDFView::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = standardModifiers(event->modifiers());
     const int key = event->key();
     if (active && (key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == Qt::NoModifier) {
-        removeAnnotationsWithUndo({active}, tr("Remove Annotation"));
+        removeAnnotations({active});
         return;
     }
     const bool single = modifiers == Qt::ControlModifier || modifiers == Qt::AltModifier ||
@@ -405,16 +405,6 @@ void HVPDFView::registerLineChange(const std::shared_ptr<SKPDFAnnotationLine>& l
     }
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidChangeAnnotations(this, {line});
-}
-
-void HVPDFView::moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page)
-{
-    if (const PDFPageRef from = annotation->page()) {
-        from->removeAnnotation(annotation);
-        annotationsChangedOnPage(from);
-    }
-    page->addAnnotation(annotation);
-    annotationsChangedOnPage(page);
 }
 
 void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPageRef& page, const QRectF& bounds,

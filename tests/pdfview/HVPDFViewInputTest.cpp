@@ -254,7 +254,8 @@ TEST_F(HVPDFViewInputTest, HighlightToolTurnsTheTextSelectionIntoMarkup)
 
     // Choosing the tool while text is selected highlights it at once, in the annotate mode only.
     view.setSelectedAnnotationTool(HVPDFAnnotationToolNone);
-    view.selectAll();
+    view.selectAll(); // selects once the pages' text is read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentSelection() && !view.currentSelection()->isEmpty(); }));
     view.setSelectedViewMode(HVPDFViewModeSelect);
     view.setSelectedAnnotationTool(HVPDFAnnotationToolUnderline);
     EXPECT_TRUE(page->annotations().empty());
