@@ -14,6 +14,12 @@ struct pdf_page;
 struct pdf_obj;
 struct PDFPageText;
 
+// How render() draws: anti-aliasing of shapes and text, and smoothing of scaled images.
+struct PDFRenderOptions {
+    bool antiAlias = true;
+    bool interpolateImages = true;
+};
+
 class PDFPage : public std::enable_shared_from_this<PDFPage> {
 public:
     virtual ~PDFPage();
@@ -35,7 +41,8 @@ public:
     QSizeF displaySizeForBox(PDFDisplayBox box) const;
 
     // Draws the box at `scale` pixels per point, rotated as displayed, on white.
-    QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true) const;
+    QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true,
+                  const PDFRenderOptions& options = {}) const;
 
     // Text (PDFPageText.cpp). The selections are never null; they are empty where there
     // is no text.
