@@ -1,4 +1,5 @@
 #include "foundation/TemporaryFolder.h"
+#include "model/HVModelClasses.h"
 #include "platform/pdf/PDFDocument.h"
 #include "pdfview/HVPDFView.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("hvpdf");
     TemporaryFolder::removeWhenApplicationQuits();
+    InstallModelClasses();
     const QStringList files = app.arguments().mid(1);
     if (files.isEmpty()) {
         showView(nullptr, QApplication::applicationName());

@@ -7,6 +7,9 @@
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace {
 
 // Annotation flags (/F).
@@ -16,6 +19,43 @@ constexpr int kFlagNoView = 1 << 5;
 
 // Keys whose numbers are absolute points that belong to the annotation's bounds.
 constexpr const char* kPointKeys[] = {"L", "QuadPoints", "Vertices", "CL"};
+
+// The types create() makes; the others are only read from files.
+const QString kCreatableTypes[] = {"Square", "Circle",   "Line", "Highlight", "StrikeOut", "Underline",
+                                   "Ink",    "FreeText", "Text", "Stamp",     "Link",      "Popup"};
+
+QHash<QString, PDFAnnotation::Maker>& installedMakers()
+{
+    static QHash<QString, PDFAnnotation::Maker> makers;
+    return makers;
+}
+
+// The engine's own class for a type.
+PDFAnnotationRef engineAnnotation(const PDFAnnotation::Source& source)
+{
+    const QString type = source.type();
+    if (type == "Square") return std::make_shared<PDFAnnotationSquare>(source);
+    if (type == "Circle") return std::make_shared<PDFAnnotationCircle>(source);
+    if (type == "Line") return std::make_shared<PDFAnnotationLine>(source);
+    if (type == "Highlight" || type == "StrikeOut" || type == "Underline")
+        return std::make_shared<PDFAnnotationMarkup>(source);
+    if (type == "Ink") return std::make_shared<PDFAnnotationInk>(source);
+    if (type == "FreeText") return std::make_shared<PDFAnnotationFreeText>(source);
+    if (type == "Text") return std::make_shared<PDFAnnotationText>(source);
+    if (type == "Stamp") return std::make_shared<PDFAnnotationStamp>(source);
+    if (type == "Link") return std::make_shared<PDFAnnotationLink>(source);
+    if (type == "Popup") return std::make_shared<PDFAnnotationPopup>(source);
+    if (type == "Widget") {
+        switch (source.fieldKind()) {
+        case kPDFFieldKindText: return std::make_shared<PDFAnnotationTextWidget>(source);
+        case kPDFFieldKindButton: return std::make_shared<PDFAnnotationButtonWidget>(source);
+        case kPDFFieldKindChoice: return std::make_shared<PDFAnnotationChoiceWidget>(source);
+        case kPDFFieldKindNone: break;
+        }
+        return std::make_shared<PDFAnnotationWidget>(source);
+    }
+    return std::make_shared<PDFAnnotation>(source);
+}
 
 PDFAnnotation::AppearanceDrawer& installedDrawer()
 {
@@ -141,18 +181,20 @@ QVariant variantForObject(fz_context* c, pdf_obj* obj, int depth)
 
 } // namespace
 
-PDFAnnotation::PDFAnnotation(pdf_obj* dict) : dict_(pdf_keep_obj(fz::ctx(), dict))
-{
-}
-
-PDFAnnotation::PDFAnnotation(const char* subtype, const QRectF& bounds)
+PDFAnnotation::PDFAnnotation(const Source& source)
 {
     fz_context* c = fz::ctx();
-    const fz_rect rect = fz::toFz(bounds.normalized());
+    if (source.dict_) {
+        dict_ = pdf_keep_obj(c, source.dict_);
+        return;
+    }
+    // A new detached dictionary, not bound to any document until it is placed.
+    const QByteArray subtype = source.type_.toLatin1();
+    const fz_rect rect = fz::toFz(source.bounds_.normalized());
     fz::run([&] {
         dict_ = pdf_new_dict(c, nullptr, 8);
         pdf_dict_put(c, dict_, PDF_NAME(Type), PDF_NAME(Annot));
-        pdf_dict_put_drop(c, dict_, PDF_NAME(Subtype), pdf_new_name(c, subtype));
+        pdf_dict_put_drop(c, dict_, PDF_NAME(Subtype), pdf_new_name(c, subtype.constData()));
         pdf_dict_put_rect(c, dict_, PDF_NAME(Rect), rect);
         pdf_dict_put_int(c, dict_, PDF_NAME(F), kFlagPrint);
     });
@@ -163,21 +205,28 @@ PDFAnnotation::~PDFAnnotation()
     pdf_drop_obj(fz::ctx(), dict_);
 }
 
+void PDFAnnotation::setMakerForType(const QString& type, Maker maker)
+{
+    if (maker)
+        installedMakers().insert(type, std::move(maker));
+    else
+        installedMakers().remove(type);
+}
+
+PDFAnnotationRef PDFAnnotation::make(const Source& source)
+{
+    const auto installed = installedMakers().constFind(source.type_);
+    return installed != installedMakers().constEnd() ? (*installed)(source) : engineAnnotation(source);
+}
+
 PDFAnnotationRef PDFAnnotation::create(const QString& type, const QRectF& bounds)
 {
-    if (type == "Square") return std::make_shared<PDFAnnotationSquare>(bounds);
-    if (type == "Circle") return std::make_shared<PDFAnnotationCircle>(bounds);
-    if (type == "Line") return std::make_shared<PDFAnnotationLine>(bounds);
-    if (type == "Highlight") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeHighlight);
-    if (type == "StrikeOut") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeStrikeOut);
-    if (type == "Underline") return std::make_shared<PDFAnnotationMarkup>(bounds, kPDFMarkupTypeUnderline);
-    if (type == "Ink") return std::make_shared<PDFAnnotationInk>(bounds);
-    if (type == "FreeText") return std::make_shared<PDFAnnotationFreeText>(bounds);
-    if (type == "Text") return std::make_shared<PDFAnnotationText>(bounds);
-    if (type == "Stamp") return std::make_shared<PDFAnnotationStamp>(bounds);
-    if (type == "Link") return std::make_shared<PDFAnnotationLink>(bounds);
-    if (type == "Popup") return std::make_shared<PDFAnnotationPopup>(bounds);
-    return nullptr;
+    if (std::find(std::begin(kCreatableTypes), std::end(kCreatableTypes), type) == std::end(kCreatableTypes))
+        return nullptr;
+    Source source;
+    source.type_ = type;
+    source.bounds_ = bounds;
+    return make(source);
 }
 
 PDFAnnotationRef PDFAnnotation::fromObject(pdf_obj* dict)
@@ -187,32 +236,23 @@ PDFAnnotationRef PDFAnnotation::fromObject(pdf_obj* dict)
     fz::attempt([&] { isDict = pdf_is_dict(c, dict); });
     if (!isDict)
         return nullptr;
-    const QByteArray type = annot::nameForKey(dict, "Subtype").toLatin1();
-    if (type == "Square") return std::make_shared<PDFAnnotationSquare>(dict);
-    if (type == "Circle") return std::make_shared<PDFAnnotationCircle>(dict);
-    if (type == "Line") return std::make_shared<PDFAnnotationLine>(dict);
-    if (type == "Highlight" || type == "StrikeOut" || type == "Underline")
-        return std::make_shared<PDFAnnotationMarkup>(dict);
-    if (type == "Ink") return std::make_shared<PDFAnnotationInk>(dict);
-    if (type == "FreeText") return std::make_shared<PDFAnnotationFreeText>(dict);
-    if (type == "Text") return std::make_shared<PDFAnnotationText>(dict);
-    if (type == "Stamp") return std::make_shared<PDFAnnotationStamp>(dict);
-    if (type == "Link") return std::make_shared<PDFAnnotationLink>(dict);
-    if (type == "Popup") return std::make_shared<PDFAnnotationPopup>(dict);
-    if (type == "Widget") {
+    Source source;
+    source.dict_ = dict;
+    source.type_ = annot::nameForKey(dict, "Subtype");
+    if (source.type_ == "Widget") {
         int kind = PDF_WIDGET_TYPE_UNKNOWN;
         fz::attempt([&] { kind = pdf_field_type(c, dict); });
         switch (kind) {
-        case PDF_WIDGET_TYPE_TEXT: return std::make_shared<PDFAnnotationTextWidget>(dict);
+        case PDF_WIDGET_TYPE_TEXT: source.fieldKind_ = kPDFFieldKindText; break;
         case PDF_WIDGET_TYPE_BUTTON:
         case PDF_WIDGET_TYPE_CHECKBOX:
-        case PDF_WIDGET_TYPE_RADIOBUTTON: return std::make_shared<PDFAnnotationButtonWidget>(dict);
+        case PDF_WIDGET_TYPE_RADIOBUTTON: source.fieldKind_ = kPDFFieldKindButton; break;
         case PDF_WIDGET_TYPE_COMBOBOX:
-        case PDF_WIDGET_TYPE_LISTBOX: return std::make_shared<PDFAnnotationChoiceWidget>(dict);
-        default: return std::make_shared<PDFAnnotationWidget>(dict);
+        case PDF_WIDGET_TYPE_LISTBOX: source.fieldKind_ = kPDFFieldKindChoice; break;
+        default: break;
         }
     }
-    return PDFAnnotationRef(new PDFAnnotation(dict));
+    return make(source);
 }
 
 PDFDocumentRef PDFAnnotation::document() const

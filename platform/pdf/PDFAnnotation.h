@@ -30,8 +30,46 @@ struct PDFAppearance {
     QMap<QByteArray, QImage> images;
 };
 
+// The kind of form field a widget belongs to, as far as the engine has a class for it.
+enum PDFFieldKind : int {
+    kPDFFieldKindNone = 0, // not a widget, or a field of a kind without its own class
+    kPDFFieldKindText = 1,
+    kPDFFieldKindButton = 2, // push button, check box, radio button
+    kPDFFieldKindChoice = 3, // combo box, list box
+};
+
 class PDFAnnotation : public std::enable_shared_from_this<PDFAnnotation> {
 public:
+    // What an annotation is made from: a dictionary loaded from a file, or a new detached
+    // annotation of a type with bounds. Only the engine makes one; makers read it to choose
+    // a class and hand it on to the constructor.
+    class Source {
+    public:
+        QString type() const { return type_; } // what type() will answer
+        bool isNew() const { return !dict_; }  // made by create(), not read from a file
+        QRectF bounds() const { return bounds_; } // of a new annotation
+        PDFFieldKind fieldKind() const { return fieldKind_; } // of a "Widget"
+
+    private:
+        friend class PDFAnnotation;
+        Source() = default;
+        QString type_;
+        QRectF bounds_;
+        pdf_obj* dict_ = nullptr;
+        PDFFieldKind fieldKind_ = kPDFFieldKindNone;
+    };
+    // The only constructor: every engine annotation class has one like it, so that a
+    // higher layer can derive from any kind and have the engine make its class.
+    explicit PDFAnnotation(const Source& source);
+
+    // Makes the object for a Source of one type. A maker installed for a type string (as
+    // type() answers it: "Square", "Highlight", ..., "Widget") is called for created and
+    // loaded annotations alike and must return an object of that type's engine class (for
+    // "Widget" the one that fieldKind() names) or of a class derived from it. An empty maker
+    // gives the engine's own class back. Installed once at start-up, on the main thread.
+    using Maker = std::function<PDFAnnotationRef(const Source&)>;
+    static void setMakerForType(const QString& type, Maker maker);
+
     // A new detached annotation of the engine's type name ("Square", "Ink", ...), made as
     // the kind's class; null for a type the engine cannot create.
     static PDFAnnotationRef create(const QString& type, const QRectF& bounds);
@@ -82,13 +120,9 @@ public:
     // Internal to the engine. The dictionary; once its document has been closed, a copy
     // that belongs to no document (so the annotation stays usable, detached).
     pdf_obj* object() const;
-    static PDFAnnotationRef fromObject(pdf_obj* dict); // the kind's class for a loaded dictionary
+    static PDFAnnotationRef fromObject(pdf_obj* dict); // the maker's class for a loaded dictionary
 
 protected:
-    explicit PDFAnnotation(pdf_obj* dict); // takes a reference to `dict`
-    // A new detached dictionary of `subtype` with `bounds`, not bound to any document.
-    PDFAnnotation(const char* subtype, const QRectF& bounds);
-
     // The document the dictionary belongs to, if any (a detached annotation keeps it).
     PDFDocumentRef document() const;
     // Moves a dictionary that belongs to no document into `doc`, so that references to
@@ -102,6 +136,7 @@ protected:
 
 private:
     friend class PDFPage;
+    static PDFAnnotationRef make(const Source& source);
     void writeAppearance(const PDFAppearance& appearance);
     void synthesiseAppearance();
     void replaceDictionary(pdf_obj* dict);

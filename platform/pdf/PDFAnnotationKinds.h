@@ -1,8 +1,9 @@
 #pragma once
-// The engine's annotation kinds. Each is made detached from bounds (then placed with
-// PDFPage::addAnnotation), or by the engine for a dictionary read from a page. Points
-// that belong to an annotation (line ends, quadrilaterals, ink strokes) are relative to
-// the origin of its bounds.
+// The engine's annotation kinds. Each is made by PDFAnnotation::create, detached (then
+// placed with PDFPage::addAnnotation), or by the engine for a dictionary read from a page;
+// a kind's constructor gives a new one its initial values. Points that belong to an
+// annotation (line ends, quadrilaterals, ink strokes) are relative to the origin of its
+// bounds.
 
 #include "PDFAction.h"
 #include "PDFAnnotation.h"
@@ -15,16 +16,14 @@
 // Square and circle: a shape inscribed in the bounds, outlined with the border.
 class PDFAnnotationSquare : public PDFAnnotation {
 public:
-    explicit PDFAnnotationSquare(const QRectF& bounds);
-    explicit PDFAnnotationSquare(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationSquare(const Source& source) : PDFAnnotation(source) {}
     QColor interiorColor() const; // invalid for no fill
     void setInteriorColor(const QColor& color);
 };
 
 class PDFAnnotationCircle : public PDFAnnotation {
 public:
-    explicit PDFAnnotationCircle(const QRectF& bounds);
-    explicit PDFAnnotationCircle(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationCircle(const Source& source) : PDFAnnotation(source) {}
     QColor interiorColor() const;
     void setInteriorColor(const QColor& color);
 };
@@ -40,8 +39,7 @@ enum PDFLineStyle : int {
 
 class PDFAnnotationLine : public PDFAnnotation {
 public:
-    explicit PDFAnnotationLine(const QRectF& bounds);
-    explicit PDFAnnotationLine(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationLine(const Source& source);
     QPointF startPoint() const; // relative to the bounds origin
     void setStartPoint(const QPointF& point);
     QPointF endPoint() const;
@@ -63,8 +61,7 @@ enum PDFMarkupType : int {
 // Highlight, strike-out and underline over text, one quadrilateral per line of text.
 class PDFAnnotationMarkup : public PDFAnnotation {
 public:
-    explicit PDFAnnotationMarkup(const QRectF& bounds, PDFMarkupType type = kPDFMarkupTypeHighlight);
-    explicit PDFAnnotationMarkup(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationMarkup(const Source& source) : PDFAnnotation(source) {}
     PDFMarkupType markupType() const;
     void setMarkupType(PDFMarkupType type); // changes type() to the matching subtype
     // Four points per quadrilateral, in the file's order: upper left, upper right, lower
@@ -77,8 +74,7 @@ public:
 // holds point lists only.
 class PDFAnnotationInk : public PDFAnnotation {
 public:
-    explicit PDFAnnotationInk(const QRectF& bounds);
-    explicit PDFAnnotationInk(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationInk(const Source& source) : PDFAnnotation(source) {}
     QVector<QPainterPath> paths() const; // one move, then lines, per stroke
     void setPaths(const QVector<QPainterPath>& paths);
     void addBezierPath(const QPainterPath& path);
@@ -87,8 +83,7 @@ public:
 
 class PDFAnnotationFreeText : public PDFAnnotation {
 public:
-    explicit PDFAnnotationFreeText(const QRectF& bounds);
-    explicit PDFAnnotationFreeText(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationFreeText(const Source& source);
     QFont font() const; // family and point size
     void setFont(const QFont& font);
     QColor fontColor() const;
@@ -110,8 +105,7 @@ enum PDFTextAnnotationIconType : int {
 // A note: an icon that carries a text.
 class PDFAnnotationText : public PDFAnnotation {
 public:
-    explicit PDFAnnotationText(const QRectF& bounds);
-    explicit PDFAnnotationText(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationText(const Source& source) : PDFAnnotation(source) {}
     PDFTextAnnotationIconType iconType() const;
     void setIconType(PDFTextAnnotationIconType type);
 };
@@ -119,8 +113,7 @@ public:
 // A stamp: a named stamp, or a picture (name "CUSTOMIMAGE" by convention of its users).
 class PDFAnnotationStamp : public PDFAnnotation {
 public:
-    explicit PDFAnnotationStamp(const QRectF& bounds);
-    explicit PDFAnnotationStamp(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationStamp(const Source& source) : PDFAnnotation(source) {}
     QString name() const;
     void setName(const QString& name);
     // A picture shown over the bounds instead of the named stamp's text; a null image
@@ -138,8 +131,7 @@ private:
 // A link: a destination in the document or an action (a URL, a go-to elsewhere).
 class PDFAnnotationLink : public PDFAnnotation {
 public:
-    explicit PDFAnnotationLink(const QRectF& bounds);
-    explicit PDFAnnotationLink(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationLink(const Source& source);
     PDFDestination destination() const; // invalid when the link has none
     void setDestination(const PDFDestination& destination);
     QUrl URL() const; // of a URI action; empty otherwise
@@ -151,17 +143,17 @@ public:
 // The pop-up window of another annotation.
 class PDFAnnotationPopup : public PDFAnnotation {
 public:
-    explicit PDFAnnotationPopup(const QRectF& bounds);
-    explicit PDFAnnotationPopup(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationPopup(const Source& source) : PDFAnnotation(source) {}
     PDFAnnotationRef parent() const; // the annotation it belongs to, when on its page
     bool isOpen() const;
     void setIsOpen(bool open);
 };
 
-// A form field's widget. Read from files only; the engine does not create them.
+// A form field's widget and, by the field's kind, its Text/Button/Choice classes. Read
+// from files only; the engine does not create them.
 class PDFAnnotationWidget : public PDFAnnotation {
 public:
-    explicit PDFAnnotationWidget(pdf_obj* dict) : PDFAnnotation(dict) {}
+    explicit PDFAnnotationWidget(const Source& source) : PDFAnnotation(source) {}
     QString fieldName() const; // the full name
 };
 

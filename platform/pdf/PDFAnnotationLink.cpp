@@ -7,10 +7,11 @@
 #include "PDFLinkInternal.h"
 #include "PDFPage.h"
 
-PDFAnnotationLink::PDFAnnotationLink(const QRectF& bounds) : PDFAnnotation("Link", bounds)
+PDFAnnotationLink::PDFAnnotationLink(const Source& source) : PDFAnnotation(source)
 {
-    // Links show no border unless given one.
-    setBorder(std::nullopt);
+    // New links show no border unless given one.
+    if (source.isNew())
+        setBorder(std::nullopt);
 }
 
 PDFDestination PDFAnnotationLink::destination() const

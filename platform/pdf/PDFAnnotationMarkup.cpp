@@ -35,11 +35,6 @@ bool samePoints(const QPolygonF& a, const QPolygonF& b)
 
 } // namespace
 
-PDFAnnotationMarkup::PDFAnnotationMarkup(const QRectF& bounds, PDFMarkupType type)
-    : PDFAnnotation(kMarkupSubtypes[type >= 0 && type <= 2 ? type : 0], bounds)
-{
-}
-
 PDFMarkupType PDFAnnotationMarkup::markupType() const
 {
     const QString subtype = type();
@@ -68,8 +63,6 @@ void PDFAnnotationMarkup::setQuadrilateralPoints(const QVector<QPointF>& points)
         annot::putPoints(object(), "QuadPoints", moved(points, bounds().topLeft()));
     didChange();
 }
-
-PDFAnnotationInk::PDFAnnotationInk(const QRectF& bounds) : PDFAnnotation("Ink", bounds) {}
 
 QVector<QPainterPath> PDFAnnotationInk::paths() const
 {

@@ -22,8 +22,6 @@ PDFLineStyle lineStyle(pdf_obj* dict, int index)
 
 } // namespace
 
-PDFAnnotationSquare::PDFAnnotationSquare(const QRectF& bounds) : PDFAnnotation("Square", bounds) {}
-
 QColor PDFAnnotationSquare::interiorColor() const
 {
     return annot::colorForKey(object(), "IC");
@@ -34,8 +32,6 @@ void PDFAnnotationSquare::setInteriorColor(const QColor& color)
     annot::putColor(object(), "IC", color);
     didChange();
 }
-
-PDFAnnotationCircle::PDFAnnotationCircle(const QRectF& bounds) : PDFAnnotation("Circle", bounds) {}
 
 QColor PDFAnnotationCircle::interiorColor() const
 {
@@ -48,10 +44,12 @@ void PDFAnnotationCircle::setInteriorColor(const QColor& color)
     didChange();
 }
 
-PDFAnnotationLine::PDFAnnotationLine(const QRectF& bounds) : PDFAnnotation("Line", bounds)
+PDFAnnotationLine::PDFAnnotationLine(const Source& source) : PDFAnnotation(source)
 {
-    // Until told otherwise the line runs from the lower left to the upper right corner.
-    const QRectF r = bounds.normalized();
+    // Until told otherwise a new line runs from the lower left to the upper right corner.
+    if (!source.isNew())
+        return;
+    const QRectF r = source.bounds().normalized();
     annot::putPoints(object(), "L", {r.topLeft(), QPointF(maxX(r), maxY(r))});
 }
 

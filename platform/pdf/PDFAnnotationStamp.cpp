@@ -2,8 +2,6 @@
 
 #include "PDFAnnotationInternal.h"
 
-PDFAnnotationStamp::PDFAnnotationStamp(const QRectF& bounds) : PDFAnnotation("Stamp", bounds) {}
-
 QString PDFAnnotationStamp::name() const
 {
     return annot::nameForKey(object(), "Name");

@@ -73,8 +73,6 @@ QString familyInStyle(const QString& style)
 
 } // namespace
 
-PDFAnnotationText::PDFAnnotationText(const QRectF& bounds) : PDFAnnotation("Text", bounds) {}
-
 PDFTextAnnotationIconType PDFAnnotationText::iconType() const
 {
     const QString name = annot::nameForKey(object(), "Name");
@@ -90,9 +88,10 @@ void PDFAnnotationText::setIconType(PDFTextAnnotationIconType type)
     didChange();
 }
 
-PDFAnnotationFreeText::PDFAnnotationFreeText(const QRectF& bounds) : PDFAnnotation("FreeText", bounds)
+PDFAnnotationFreeText::PDFAnnotationFreeText(const Source& source) : PDFAnnotation(source)
 {
-    writeDefaultAppearance(object(), DefaultAppearance());
+    if (source.isNew())
+        writeDefaultAppearance(object(), DefaultAppearance());
 }
 
 QFont PDFAnnotationFreeText::font() const
@@ -149,8 +148,6 @@ void PDFAnnotationFreeText::setAlignment(Qt::Alignment alignment)
     fz::attempt([&] { pdf_dict_put_int(fz::ctx(), dict, PDF_NAME(Q), q); });
     didChange();
 }
-
-PDFAnnotationPopup::PDFAnnotationPopup(const QRectF& bounds) : PDFAnnotation("Popup", bounds) {}
 
 PDFAnnotationRef PDFAnnotationPopup::parent() const
 {

@@ -42,22 +42,37 @@ pdf_document* openPdf(const QString& path, const QByteArray* data, QString* erro
     return doc;
 }
 
+PDFDocument::Maker& installedMaker()
+{
+    static PDFDocument::Maker maker;
+    return maker;
+}
+
 } // namespace
+
+void PDFDocument::setMaker(Maker maker)
+{
+    installedMaker() = std::move(maker);
+}
+
+PDFDocumentRef PDFDocument::make(const Source& source)
+{
+    return installedMaker() ? installedMaker()(source) : PDFDocumentRef(new PDFDocument(source));
+}
 
 PDFDocumentRef PDFDocument::openFile(const QString& path, QString* error)
 {
     pdf_document* doc = openPdf(path, nullptr, error);
-    return doc ? PDFDocumentRef(new PDFDocument(doc, path, {})) : nullptr;
+    return doc ? make(Source(doc, path, {})) : nullptr;
 }
 
 PDFDocumentRef PDFDocument::openData(const QByteArray& data, QString* error)
 {
     pdf_document* doc = openPdf({}, &data, error);
-    return doc ? PDFDocumentRef(new PDFDocument(doc, {}, data)) : nullptr;
+    return doc ? make(Source(doc, {}, data)) : nullptr;
 }
 
-PDFDocument::PDFDocument(pdf_document* doc, QString path, QByteArray data)
-    : doc_(doc), path_(std::move(path)), data_(std::move(data))
+PDFDocument::PDFDocument(const Source& source) : doc_(source.doc_), path_(source.path_), data_(source.data_)
 {
     locked_ = pdf_needs_password(fz::ctx(), doc_);
     if (!locked_)
@@ -129,14 +144,19 @@ PDFPageRef PDFDocument::page(int index)
         return nullptr;
     auto& slot = pages_[size_t(index)];
     if (!slot)
-        slot = makePage(index);
+        slot = makePageAtIndex(index);
     return slot;
 }
 
-PDFPageRef PDFDocument::makePage(int index)
+PDFPageRef PDFDocument::makePageAtIndex(int index)
 {
     pdf_obj* obj = pageObject(index);
-    return obj ? PDFPageRef(new PDFPage(shared_from_this(), obj, index)) : nullptr;
+    return obj ? makePage(PDFPage::Source(shared_from_this(), obj, index)) : nullptr;
+}
+
+PDFPageRef PDFDocument::makePage(const PDFPage::Source& source)
+{
+    return std::make_shared<PDFPage>(source);
 }
 
 int PDFDocument::indexForPage(const PDFPage* page) const

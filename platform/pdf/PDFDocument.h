@@ -2,12 +2,14 @@
 // A PDF document: pages, security, editing of the page list, document information,
 // outline and writing. One object per opened file, used on the main thread.
 
+#include "PDFPage.h"
 #include "PDFTypes.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 struct pdf_document;
@@ -46,6 +48,25 @@ enum PDFFindOption : unsigned {
 class PDFDocument : public QObject, public std::enable_shared_from_this<PDFDocument> {
     Q_OBJECT
 public:
+    // What the engine opened: the MuPDF document with the path or bytes it came from. Only
+    // the engine makes one; the document maker hands it on to the constructor.
+    class Source {
+    private:
+        friend class PDFDocument;
+        Source(pdf_document* doc, QString path, QByteArray data)
+            : doc_(doc), path_(std::move(path)), data_(std::move(data))
+        {
+        }
+        pdf_document* doc_;
+        QString path_;
+        QByteArray data_;
+    };
+    // Makes the object of every opened document. A maker must return a document
+    // constructed from the Source (the object then owns what was opened). Installed once at
+    // start-up, on the main thread; empty gives the engine's own class.
+    using Maker = std::function<PDFDocumentRef(const Source&)>;
+    static void setMaker(Maker maker);
+
     // Opening. A file that cannot be read as PDF gives null and a message in `error`.
     static PDFDocumentRef openFile(const QString& path, QString* error = nullptr);
     static PDFDocumentRef openData(const QByteArray& data, QString* error = nullptr);
@@ -59,7 +80,7 @@ public:
     bool isLocked() const { return locked_; }
     // Tries a password; true when it is the user or the owner password. After the owner
     // password printing and copying are allowed whatever the file's permissions say.
-    bool unlockWithPassword(const QString& password);
+    virtual bool unlockWithPassword(const QString& password);
     bool allowsPrinting() const;
     bool allowsCopying() const;
     bool unlockedWithOwnerPassword() const { return ownerUnlocked_; }
@@ -100,12 +121,13 @@ public:
     // Text search: synchronous over the whole document or one page, and asynchronous one
     // page per event-loop turn with the signals below, cancellable between pages. A
     // cancelled search (cancelFindString, or a new beginFindString) sends nothing more.
-    std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
+    virtual std::vector<std::shared_ptr<PDFSelection>> findString(const QString& text, unsigned options);
     std::vector<std::shared_ptr<PDFSelection>> findStringOnPage(const QString& text, int pageIndex, unsigned options);
     // The first match after `selection` (before it, searching backwards), from the start
     // (end) of the document when there is no selection; null when there is none, no wrapping.
-    std::shared_ptr<PDFSelection> findStringFromSelection(const QString& text, const std::shared_ptr<PDFSelection>& selection,
-                                                          unsigned options);
+    virtual std::shared_ptr<PDFSelection> findStringFromSelection(const QString& text,
+                                                                  const std::shared_ptr<PDFSelection>& selection,
+                                                                  unsigned options);
     void beginFindString(const QString& text, unsigned options);
     void cancelFindString();
     bool isFinding() const;
@@ -134,13 +156,17 @@ signals:
     void pagesChanged(); // the page list was edited
 
 protected:
-    PDFDocument(pdf_document* doc, QString path, QByteArray data);
-    // Makes the page object for a page; subclasses hand out their own page class.
-    virtual PDFPageRef makePage(int index);
+    explicit PDFDocument(const Source& source);
+    // Makes the object of one page, wherever the document needs one (first use, page edits,
+    // repairs). A subclass returns its own page class:
+    //   PDFPageRef makePage(const PDFPage::Source& s) override { return std::make_shared<SKPDFPage>(s); }
+    virtual PDFPageRef makePage(const PDFPage::Source& source);
 
 private:
     friend class PDFPage;
     friend class PDFOutline;
+    static PDFDocumentRef make(const Source& source);
+    PDFPageRef makePageAtIndex(int index); // null when the tree gives no page there
     void materializePages();
     int treePageCount() const;
     pdf_obj* pageObject(int index);

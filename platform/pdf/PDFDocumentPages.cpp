@@ -176,7 +176,7 @@ void PDFDocument::resyncPages()
     for (int i = 0; i < count; ++i) {
         const auto it = byNumber.find(pdf_to_num(c, pageObject(i)));
         PDFPageRef found = it != byNumber.end() ? it->second : nullptr;
-        if (!found && (found = makePage(i)))
+        if (!found && (found = makePageAtIndex(i)))
             found->originalIndex_ = -1;
         pages.push_back(found);
     }
@@ -199,7 +199,7 @@ void PDFDocument::detachFromOtherDocument(const PDFPageRef& page)
         return;
     for (size_t i = 0; i < other->pages_.size(); ++i)
         if (other->pages_[i] == page) {
-            PDFPageRef fresh = other->makePage(int(i));
+            PDFPageRef fresh = other->makePageAtIndex(int(i));
             if (fresh)
                 fresh->originalIndex_ = page->originalIndex_;
             other->pages_[i] = fresh;

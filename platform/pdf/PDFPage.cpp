@@ -35,8 +35,8 @@ fz_rect storedBox(fz_context* c, pdf_obj* page, pdf_obj* key)
 
 } // namespace
 
-PDFPage::PDFPage(const PDFDocumentRef& document, pdf_obj* object, int originalIndex)
-    : document_(document), obj_(pdf_keep_obj(fz::ctx(), object)), originalIndex_(originalIndex)
+PDFPage::PDFPage(const Source& source)
+    : document_(source.document_), obj_(pdf_keep_obj(fz::ctx(), source.object_)), originalIndex_(source.originalIndex_)
 {
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QTransform>
+#include <utility>
 #include <vector>
 
 struct pdf_page;
@@ -22,6 +23,22 @@ struct PDFRenderOptions {
 
 class PDFPage : public std::enable_shared_from_this<PDFPage> {
 public:
+    // What a page object is made from: its document, its page dictionary and its index in
+    // the file as opened. Only the document makes one, and hands it to its page maker.
+    class Source {
+    private:
+        friend class PDFDocument;
+        friend class PDFPage;
+        Source(PDFDocumentRef document, pdf_obj* object, int originalIndex)
+            : document_(std::move(document)), object_(object), originalIndex_(originalIndex)
+        {
+        }
+        PDFDocumentRef document_;
+        pdf_obj* object_;
+        int originalIndex_;
+    };
+    // Public so that a subclass can be made with std::make_shared by a document's maker.
+    explicit PDFPage(const Source& source);
     virtual ~PDFPage();
 
     PDFDocumentRef document() const { return document_.lock(); }
@@ -31,7 +48,7 @@ public:
     // Boxes in user space, inherited attributes included; a missing crop box is the media
     // box, missing bleed, trim and art boxes are the crop box; all clipped to the media box.
     QRectF boundsForBox(PDFDisplayBox box) const;
-    void setBoundsForBox(const QRectF& bounds, PDFDisplayBox box);
+    virtual void setBoundsForBox(const QRectF& bounds, PDFDisplayBox box);
     int rotation() const; // 0, 90, 180 or 270
     void setRotation(int degrees);
     // Maps user space to the box's displayed space: origin at the box's minimum corner,
@@ -58,8 +75,8 @@ public:
 
     // Annotations (PDFPageAnnotations.cpp). Links are included; form widgets too.
     std::vector<PDFAnnotationRef> annotations();
-    void addAnnotation(const PDFAnnotationRef& annotation);    // attaches a detached annotation
-    void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
+    virtual void addAnnotation(const PDFAnnotationRef& annotation);    // attaches a detached annotation
+    virtual void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
     PDFAnnotationRef annotationAtPoint(const QPointF& point);  // the topmost one, or null
 
     // A one-page PDF of the page as it is now, with its annotations but without links and
@@ -80,9 +97,6 @@ public:
     // changes and kept by the most recently read pages only (PDFPageText.cpp).
     std::shared_ptr<const PDFPageText> textLayout() const;
     pdf_obj* object() const { return obj_; }
-
-protected:
-    PDFPage(const PDFDocumentRef& document, pdf_obj* object, int originalIndex);
 
 private:
     friend class PDFDocument;

@@ -83,6 +83,13 @@ std::shared_ptr<T> as(const PDFAnnotationRef& annotation)
     return kind;
 }
 
+// A new detached annotation of `type`, as the kind's class.
+template <typename T>
+std::shared_ptr<T> created(const char* type, const QRectF& bounds)
+{
+    return as<T>(PDFAnnotation::create(type, bounds));
+}
+
 const QRectF kBounds(100, 300, 200, 120);
 
 struct KindCase {
@@ -299,13 +306,13 @@ TEST(PageAnnotations, AnnotationAtPointIsTheTopmostShownOne)
 TEST(AnnotationGeometry, PointsFollowTheBounds)
 {
     auto doc = onePageDocument();
-    auto line = std::make_shared<PDFAnnotationLine>(kBounds);
+    auto line = created<PDFAnnotationLine>("Line", kBounds);
     line->setStartPoint({10, 20});
     line->setEndPoint({190, 100});
-    auto markup = std::make_shared<PDFAnnotationMarkup>(kBounds, kPDFMarkupTypeUnderline);
+    auto markup = created<PDFAnnotationMarkup>("Underline", kBounds);
     const QVector<QPointF> quad{{0, 20}, {80, 20}, {0, 0}, {80, 0}};
     markup->setQuadrilateralPoints(quad);
-    auto ink = std::make_shared<PDFAnnotationInk>(kBounds);
+    auto ink = created<PDFAnnotationInk>("Ink", kBounds);
     ink->setPaths({polyline({{0, 0}, {30, 40}})});
     doc->page(0)->addAnnotation(line);
     doc->page(0)->addAnnotation(markup);
@@ -325,7 +332,7 @@ TEST(AnnotationGeometry, PointsFollowTheBounds)
 TEST(AnnotationGeometry, RotatedPageKeepsUserSpaceBounds)
 {
     auto doc = onePageDocument(90);
-    auto square = std::make_shared<PDFAnnotationSquare>(QRectF(100, 200, 150, 80));
+    auto square = created<PDFAnnotationSquare>("Square", QRectF(100, 200, 150, 80));
     square->setColor(Qt::blue);
     square->setInteriorColor(Qt::green);
     doc->page(0)->addAnnotation(square);
@@ -393,9 +400,9 @@ namespace {
 TEST(AnnotationLink, DestinationsAndURLsRoundTrip)
 {
     auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(3));
-    auto toPage = std::make_shared<PDFAnnotationLink>(QRectF(72, 700, 100, 14));
+    auto toPage = created<PDFAnnotationLink>("Link", QRectF(72, 700, 100, 14));
     toPage->setDestination(PDFDestination(doc->page(2), QPointF(72, 500), 2.0));
-    auto toWeb = std::make_shared<PDFAnnotationLink>(QRectF(72, 680, 100, 14));
+    auto toWeb = created<PDFAnnotationLink>("Link", QRectF(72, 680, 100, 14));
     toWeb->setURL(QUrl("https://example.com/a%20b?q=1")); // set while detached
     EXPECT_EQ(toWeb->URL(), QUrl("https://example.com/a%20b?q=1"));
     doc->page(0)->addAnnotation(toPage);
@@ -429,8 +436,8 @@ TEST(AnnotationPopup, FollowsItsParent)
 {
     auto doc = onePageDocument();
     auto page = doc->page(0);
-    auto note = std::make_shared<PDFAnnotationText>(QRectF(100, 600, 20, 20));
-    auto popup = std::make_shared<PDFAnnotationPopup>(QRectF(130, 500, 200, 120));
+    auto note = created<PDFAnnotationText>("Text", QRectF(100, 600, 20, 20));
+    auto popup = created<PDFAnnotationPopup>("Popup", QRectF(130, 500, 200, 120));
     note->setPopup(popup); // while detached
     popup->setIsOpen(true);
     page->addAnnotation(note);
@@ -471,7 +478,7 @@ QImage twoColourImage()
 TEST(AnnotationStamp, PictureIsTheAppearance)
 {
     auto doc = onePageDocument();
-    auto stamp = std::make_shared<PDFAnnotationStamp>(QRectF(100, 100, 200, 200));
+    auto stamp = created<PDFAnnotationStamp>("Stamp", QRectF(100, 100, 200, 200));
     stamp->setName("CUSTOMIMAGE");
     stamp->setImage(twoColourImage());
     doc->page(0)->addAnnotation(stamp);
@@ -517,7 +524,7 @@ TEST(AnnotationAppearance, InstalledDrawerIsWritten)
 
 TEST(AnnotationValues, RawDictionaryValues)
 {
-    auto markup = std::make_shared<PDFAnnotationMarkup>(QRectF(10, 20, 100, 10), kPDFMarkupTypeHighlight);
+    auto markup = created<PDFAnnotationMarkup>("Highlight", QRectF(10, 20, 100, 10));
     markup->setQuadrilateralPoints({{0, 10}, {100, 10}, {0, 0}, {100, 0}});
     markup->setBorder(PDFBorder(kPDFBorderStyleDashed, 2, {3}));
     EXPECT_EQ(markup->valueForAnnotationKey("/QuadPoints"), (QVariantList{10.0, 30.0, 110.0, 30.0, 10.0, 20.0, 110.0, 20.0}));
@@ -565,14 +572,14 @@ TEST(AnnotationAppearance, StylesShowInTheDrawing)
 {
     auto doc = onePageDocument();
     auto page = doc->page(0);
-    auto dashed = std::make_shared<PDFAnnotationSquare>(QRectF(100, 100, 200, 100));
+    auto dashed = created<PDFAnnotationSquare>("Square", QRectF(100, 100, 200, 100));
     dashed->setBorder(PDFBorder(kPDFBorderStyleDashed, 4, {6, 6}));
     dashed->setColor(Qt::red);
-    auto solid = std::make_shared<PDFAnnotationSquare>(QRectF(100, 250, 200, 100));
+    auto solid = created<PDFAnnotationSquare>("Square", QRectF(100, 250, 200, 100));
     solid->setBorder(PDFBorder(kPDFBorderStyleSolid, 4));
     solid->setColor(QColor(255, 0, 0, 128));
     solid->setInteriorColor(Qt::blue);
-    auto arrow = std::make_shared<PDFAnnotationLine>(QRectF(100, 400, 200, 120));
+    auto arrow = created<PDFAnnotationLine>("Line", QRectF(100, 400, 200, 120));
     arrow->setBorder(PDFBorder(kPDFBorderStyleSolid, 3));
     arrow->setColor(Qt::black);
     arrow->setInteriorColor(Qt::green);

@@ -1,4 +1,7 @@
 #include "platform/UserDefaults.h"
+#ifdef HV_TESTS_INSTALL_MODEL_CLASSES
+#include "model/HVModelClasses.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +28,9 @@ private:
 } // namespace
 
 // Every test program runs inside one offscreen QApplication, so widgets, fonts and
-// images work without a display.
+// images work without a display. Programs of the model and the layers above it get the
+// model's documents, pages and annotations, as the application does; the engine's own
+// programs get the engine's classes.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +39,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("hvpdf-tests");
     QTemporaryDir preferences;
     UserDefaults::setStorageDirectory(preferences.path());
+#ifdef HV_TESTS_INSTALL_MODEL_CLASSES
+    InstallModelClasses();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPreferences(preferences.path()));
     return RUN_ALL_TESTS();

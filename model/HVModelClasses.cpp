@@ -1,0 +1,8 @@
+#include "HVModelClasses.h"
+
+#include "SKPDFDocument.h"
+
+void InstallModelClasses()
+{
+    PDFDocument::setMaker([](const PDFDocument::Source& source) { return std::make_shared<SKPDFDocument>(source); });
+}

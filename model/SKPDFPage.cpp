@@ -1,0 +1,5 @@
+#include "SKPDFPage.h"
+
+SKPDFPage::SKPDFPage(const Source& source) : PDFPage(source)
+{
+}
