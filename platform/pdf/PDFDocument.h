@@ -84,6 +84,9 @@ public:
     bool allowsPrinting() const;
     bool allowsCopying() const;
     bool unlockedWithOwnerPassword() const { return ownerUnlocked_; }
+    // Is this the owner password of the file (PDFDocumentOwnerPassword.cpp)? False for a
+    // document that is not encrypted or is still locked.
+    bool isOwnerPassword(const QString& password) const;
     QString password() const { return password_; } // the password that unlocked it, if any
 
     // Pages. page() gives the same object for the same page every time; pages keep their
@@ -95,6 +98,9 @@ public:
     // page; a page of another document is copied in and the object now belongs here.
     void insertPageAtIndex(const PDFPageRef& page, int index);
     PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
+    // A new blank page of no document's page list, made by the installed classes; it keeps
+    // a document of its own alive until it is inserted into another (PDFDocumentBlankPage.cpp).
+    static PDFPageRef newBlankPage(const QSizeF& size);
     void removePageAtIndex(int index);
     void exchangePageAtIndexWithPageAtIndex(int a, int b);
 

@@ -33,18 +33,20 @@ TEST(HVPDFUtilTest, KeysAreMatchedExactly)
 TEST(HVPDFUtilTest, AnnotationsMapByTypeAndMarkupType)
 {
     const QRectF r(10, 10, 50, 20);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationLine(r)), HVPDFAnnotationToolLine);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationCircle(r)), HVPDFAnnotationToolCircle);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationSquare(r)), HVPDFAnnotationToolSquare);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationInk(r)), HVPDFAnnotationToolInk);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationText(r)), HVPDFAnnotationToolText);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationFreeText(r)), HVPDFAnnotationToolFreeText);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationStamp(r)), HVPDFAnnotationToolNone);
-    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationLink(r)), HVPDFAnnotationToolNone);
-    for (auto [markup, tool] : {std::pair{kPDFMarkupTypeHighlight, HVPDFAnnotationToolHighlight},
-                                std::pair{kPDFMarkupTypeStrikeOut, HVPDFAnnotationToolStrikeOut},
-                                std::pair{kPDFMarkupTypeUnderline, HVPDFAnnotationToolUnderline}})
-        EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(PDFAnnotationMarkup(r, markup)), tool);
+    const struct { const char* type; unsigned tool; } cases[] = {
+        {"Line", 0}, {"Circle", 1}, {"Square", 2}, {"Ink", 3}, {"Text", 5}, {"FreeText", 4},
+        {"Stamp", 50}, {"Link", 50}, {"Highlight", 11}, {"StrikeOut", 12}, {"Underline", 13},
+    };
+    for (const auto& c : cases) {
+        const PDFAnnotationRef annotation = PDFAnnotation::create(c.type, r);
+        ASSERT_TRUE(annotation) << c.type;
+        EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(*annotation), c.tool) << c.type;
+    }
+    // The markup type decides, not the type string it was made with.
+    const auto markup = std::dynamic_pointer_cast<PDFAnnotationMarkup>(PDFAnnotation::create("Highlight", r));
+    ASSERT_TRUE(markup);
+    markup->setMarkupType(kPDFMarkupTypeStrikeOut);
+    EXPECT_EQ(HVPDFUtil::PDFAnnotationToolForAnnotaion(*markup), HVPDFAnnotationToolStrikeOut);
 }
 
 TEST(HVPDFUtilTest, ToolQuestions)
