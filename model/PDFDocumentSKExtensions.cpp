@@ -142,9 +142,10 @@ std::vector<PDFPageRef> SKPDFDocument::insertPagesAtIndexes(const std::vector<PD
         PDFPageRef page = pages[i];
         if (!page)
             continue;
+        PDFDocumentRef copy; // holds the duplicate until it is inserted
         if (containPage(page)) {
             // Still here: a duplicate, made from the page's own PDF data.
-            const PDFDocumentRef copy = PDFDocument::openData(page->dataRepresentation());
+            copy = PDFDocument::openData(page->dataRepresentation());
             page = copy ? copy->page(0) : nullptr;
             if (!page)
                 continue;
