@@ -226,7 +226,7 @@ QByteArray SKPDFPage::TIFFDataForRect(const PDFPage& page, const QRectF& rect)
     const QImage whole = page.render(1.0, box);
     if (whole.isNull())
         return {};
-    if (rect.isNull() || rect == bounds)
+    if (rect == QRectF() || rect == bounds)
         return TIFFData::fromImage(whole);
     if (rect.isEmpty())
         return {};
@@ -241,7 +241,7 @@ QByteArray SKPDFPage::TIFFDataForRect(const PDFPage& page, const QRectF& rect)
 QByteArray SKPDFPage::PDFDataForRect(const PDFPage& page, const QRectF& rect)
 {
     const QByteArray own = page.dataRepresentation();
-    if (rect.isNull() || own.isEmpty())
+    if (rect == QRectF() || own.isEmpty()) // the zero rectangle: the whole page
         return own;
     if (rect.isEmpty())
         return {};
