@@ -3,6 +3,7 @@
 #include "foundation/HVUtilities.h"
 #include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVSharedManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -16,7 +17,19 @@ constexpr unsigned kNoTool = 50;
 
 HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 
-HVPDFView::~HVPDFView() { commitAllFreeTextEditor(); }
+HVPDFView::~HVPDFView()
+{
+    saveRecentDocumentInfo();
+    commitAllFreeTextEditor();
+}
+
+void HVPDFView::saveRecentDocumentInfo()
+{
+    const PDFDocumentRef doc = document();
+    const int index = currentPageIndex();
+    if (doc && !doc->filePath().isEmpty() && index >= 0)
+        HVSharedManager::sharedManager().addRecentDocumentForURL(QUrl::fromLocalFile(doc->filePath()), index);
+}
 
 void HVPDFView::setupPDFView()
 {
