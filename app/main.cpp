@@ -2,6 +2,7 @@
 #include "model/HVModelClasses.h"
 #include "platform/pdf/PDFDocument.h"
 #include "pdfview/HVPDFView.h"
+#include "uikit/DrawnImages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("hvpdf");
     TemporaryFolder::removeWhenApplicationQuits();
     InstallModelClasses();
+    ImageExtensions::registerDrawnImages();
     const QStringList files = app.arguments().mid(1);
     if (files.isEmpty()) {
         showView(nullptr, QApplication::applicationName());

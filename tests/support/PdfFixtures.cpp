@@ -308,6 +308,26 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
     });
 }
 
+QByteArray withAnnotation(const QByteArray& pdf, int pageIndex, const QByteArray& dict, const QByteArray& appearance)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+        pdf_obj* annotation = pdf_add_object_drop(c, doc, parsedObject(c, doc, dict));
+        pdf_dict_put(c, annotation, PDF_NAME(P), page);
+        if (!appearance.isEmpty()) {
+            fz_buffer* content = fz::newBuffer(c, appearance);
+            const fz_rect rect = pdf_dict_get_rect(c, annotation, PDF_NAME(Rect));
+            pdf_obj* form = pdf_new_xobject(c, doc, rect, fz_identity, nullptr, content);
+            fz_drop_buffer(c, content);
+            pdf_dict_put_drop(c, pdf_dict_put_dict(c, annotation, PDF_NAME(AP), 1), PDF_NAME(N), form);
+        }
+        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+        if (!annots)
+            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(c, annots, annotation);
+    });
+}
+
 QpdfCheck qpdfCheck(const QString& path, const QString& password)
 {
     QpdfCheck check;

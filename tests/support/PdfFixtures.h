@@ -49,6 +49,10 @@ QByteArray pdfWithImages(const QByteArray& pdf, int page, const std::vector<QByt
 // (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
 QByteArray withFormFields(const QByteArray& pdf, int page);
 
+// `pdf` with an annotation on page index `page`: the dictionary `dict` in PDF syntax and,
+// unless `appearance` is empty, a normal appearance stream of that content over its /Rect.
+QByteArray withAnnotation(const QByteArray& pdf, int page, const QByteArray& dict, const QByteArray& appearance = {});
+
 // qpdf's structural check of a file; `available` is false when qpdf is not installed.
 struct QpdfCheck {
     bool available = false;
