@@ -145,6 +145,9 @@ public:
     // Internal to the engine. markChanged() records an edit for hasUnsavedChanges();
     // markPagesChanged() also announces an edit of the page list.
     pdf_document* pdf() const { return doc_; }
+    // The index of a page dictionary in the page tree, -1 when it is none of its pages;
+    // from an index of all page objects made once per state of the tree.
+    int indexForPageObject(pdf_obj* page);
     void markChanged() { unsaved_ = true; }
     void markPagesChanged();
 
