@@ -9,6 +9,7 @@
 #include "model/SKPDFPage.h"
 #include "platform/pdf/PDFDocumentCatalog.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -150,9 +151,11 @@ std::vector<PDFPageRef> SKPDFDocument::insertPagesAtIndexes(const std::vector<PD
             if (!page)
                 continue;
         }
-        insertPageAtIndex(page, *index);
-        if (containPage(page))
-            inserted.push_back(page);
+        const int count = pageCount();
+        const int at = std::clamp(*index, 0, count);
+        insertPageAtIndex(page, at);
+        if (pageCount() == count + 1)
+            inserted.push_back(this->page(at)); // the page itself, or the copy made of a foreign one
     }
     return inserted;
 }

@@ -57,8 +57,8 @@ public:
     std::set<int> indexesOfPages(const std::vector<PDFPageRef>& pages) const;
     // Inserts the i-th page at the i-th index (ascending). A page taken out of this document
     // goes back as the same page, so links and outline items pointing at it lead to it
-    // again; a page of another document comes over with its content; a page still in this
-    // document is duplicated. Answers the inserted pages.
+    // again; a page of another document is copied in (its document keeps it); a page still
+    // in this document is duplicated. Answers the pages inserted.
     std::vector<PDFPageRef> insertPagesAtIndexes(const std::vector<PDFPageRef>& pages, const std::set<int>& indexes);
     void removePages(const std::vector<PDFPageRef>& pages);
     void removePagesAtIndexes(const std::set<int>& indexes);

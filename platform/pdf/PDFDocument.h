@@ -100,8 +100,9 @@ public:
     // it was.
     void insertPageAtIndex(const PDFPageRef& page, int index);
     PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
-    // A new blank page of no document's page list, made by the installed classes; it keeps
-    // a document of its own alive until it is inserted into another (PDFDocumentBlankPage.cpp).
+    // A new blank page of no document's page list, made by the installed classes. It keeps
+    // a document of its own alive; inserted into a document it is copied there like any
+    // page of another document (PDFDocumentBlankPage.cpp).
     static PDFPageRef newBlankPage(const QSizeF& size);
     void removePageAtIndex(int index);
     void exchangePageAtIndexWithPageAtIndex(int a, int b);

@@ -12,7 +12,7 @@ PDFPageRef PDFDocument::newBlankPage(const QSizeF& size)
     pdf_document* created = nullptr;
     if (!fz::attempt([&] { created = pdf_create_document(c); }))
         return nullptr;
-    const PDFDocumentRef owner = make(Source(created, {}, {}));
+    const PDFDocumentRef owner = make(Source(created, {}, {}), nullptr);
     if (!owner)
         return nullptr;
     const PDFPageRef page = owner->insertBlankPageAtIndex(size, 0);

@@ -58,7 +58,6 @@ void PDFPage::rebind(const PDFDocumentRef& document, pdf_obj* object)
     pdf_drop_obj(fz::ctx(), obj_);
     obj_ = object ? pdf_keep_obj(fz::ctx(), object) : nullptr;
     document_ = document;
-    ownDocument_.reset(); // last: it may hold the dictionary just dropped
 }
 
 int PDFPage::pageIndex() const

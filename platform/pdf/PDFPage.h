@@ -105,7 +105,7 @@ private:
     void dropLoadedPage() const;
 
     std::weak_ptr<PDFDocument> document_;
-    PDFDocumentRef ownDocument_; // a blank page's own document, until it goes elsewhere
+    PDFDocumentRef ownDocument_; // a blank page's own document; the destructor drops obj_ first
     pdf_obj* obj_ = nullptr;               // the page dictionary, kept while the page lives
     mutable pdf_page* page_ = nullptr;     // loaded on first use
     int originalIndex_ = -1;

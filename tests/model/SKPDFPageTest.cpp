@@ -157,12 +157,12 @@ TEST(SKPDFPageTest, ClipboardGivesABlankPageOfNoDocument)
     other.setData(HVPasteboardTypePDFPage, "garbage");
     EXPECT_FALSE(SKPDFPage::pageFromMimeData(other));
 
-    // The blank page can be inserted into a document.
+    // The blank page can be inserted into a document (as a copy, like any page of another).
     const auto doc = open(fixtures::pdfWithPageCount(1));
-    doc->insertPageAtIndex(blank, 1);
+    EXPECT_EQ(doc->insertPagesAtIndexes({blank}, {1}).size(), 1u);
     EXPECT_EQ(doc->pageCount(), 2);
-    EXPECT_EQ(doc->page(1), blank);
     EXPECT_EQ(doc->page(1)->boundsForBox(kPDFDisplayBoxMediaBox), QRectF(0, 0, 612, 792));
+    EXPECT_TRUE(doc->page(1)->string().isEmpty());
 }
 
 } // namespace
