@@ -95,6 +95,40 @@ TEST_F(OutlineTest, BookmarksLiveUnderTheirOwnItemAndSurviveSaving)
     EXPECT_EQ(doc->outlineRoot()->numberOfChildren(), 1);
 }
 
+TEST(OutlineFileTest, ABookmarkRootWrittenElsewhereKeepsItsItems)
+{
+    // An outline written with the engine's outline calls alone, not the bookmark code:
+    // "Intro", then "My Bookmarks" holding "Kept".
+    QByteArray pdf;
+    {
+        const PDFDocumentRef plain = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+        const PDFOutlineRef root = PDFOutline::create();
+        plain->setOutlineRoot(root);
+        const char* labels[] = {"Intro", "My Bookmarks"};
+        for (int i = 0; i < 2; ++i) {
+            const PDFOutlineRef item = PDFOutline::create();
+            item->setLabel(labels[i]);
+            root->insertChildAtIndex(item, i);
+        }
+        const PDFOutlineRef kept = PDFOutline::create();
+        kept->setLabel("Kept");
+        kept->setDestination(PDFDestination(plain->page(0), QPointF(0, 792)));
+        root->childAtIndex(1)->insertChildAtIndex(kept, 0);
+        pdf = plain->dataRepresentation();
+    }
+    const auto doc = asModel(PDFDocument::openData(pdf));
+    ASSERT_TRUE(doc);
+    PDFView view;
+    view.setDocument(doc);
+    view.goToPage(doc->page(1));
+    ASSERT_TRUE(doc->addBookmarkWithPDFView(view));
+    std::vector<QString> labels;
+    for (const auto& item : doc->myBookmarks())
+        labels.push_back(item->label());
+    EXPECT_EQ(labels, (std::vector<QString>{"Kept", "Page 2"}));
+    EXPECT_EQ(doc->outlineRoot()->numberOfChildren(), 2); // no second bookmark root
+}
+
 TEST_F(OutlineTest, BookmarkRootIsMatchedExactlyAndRemovalIsByIdentity)
 {
     const PDFOutlineRef root = doc->documentOutlineRoot();
