@@ -1,5 +1,6 @@
 #include "model/HVPDFUtil.h"
 
+#include "model/HVAnnotation.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
 
 #include <array>
@@ -122,4 +123,16 @@ bool HVPDFUtil::canAddAnnotationWithEmptyBounds(unsigned tool)
 double HVPDFUtil::GetScaleFactorAtIndex(unsigned long long index)
 {
     return index < kScaleFactors.size() ? kScaleFactors[size_t(index)] : 1.0;
+}
+
+std::vector<PDFAnnotationRef> HVPDFUtil::FindAnnotationsInPage(const std::vector<PDFAnnotationRef>& annotations,
+                                                               const PDFPageRef& page)
+{
+    std::vector<PDFAnnotationRef> found;
+    for (const PDFAnnotationRef& annotation : annotations) {
+        const HVAnnotation* behaviour = HVAnnotationOf(annotation);
+        if (behaviour && behaviour->canFlatten() && page && annotation->page() == page)
+            found.push_back(annotation);
+    }
+    return found;
 }

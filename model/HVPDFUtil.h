@@ -4,9 +4,10 @@
 
 #include "model/HVPDFAnnotationTool.h"
 
-#include <QString>
+#include "platform/pdf/PDFTypes.h"
 
-class PDFAnnotation;
+#include <QString>
+#include <vector>
 
 class HVPDFUtil {
 public:
@@ -27,4 +28,8 @@ public:
     // The zoom step at an index of the scale menu; 1.0 outside the table. The first three
     // entries (-1, -2, -3) mark the fitting items and are never a scale.
     static double GetScaleFactorAtIndex(unsigned long long index);
+
+    // The annotations of the list, in its order, that can be flattened and lie on `page`.
+    static std::vector<PDFAnnotationRef> FindAnnotationsInPage(const std::vector<PDFAnnotationRef>& annotations,
+                                                               const PDFPageRef& page);
 };

@@ -1,5 +1,8 @@
 #include "model/HVPDFUtil.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "tests/support/PdfFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,21 @@ TEST(HVPDFUtilTest, ScaleFactorsOutsideTheTableAreOne)
         EXPECT_EQ(HVPDFUtil::GetScaleFactorAtIndex(i), table[i]) << i;
     EXPECT_EQ(HVPDFUtil::GetScaleFactorAtIndex(15), 1.0);
     EXPECT_EQ(HVPDFUtil::GetScaleFactorAtIndex(static_cast<unsigned long long>(-1)), 1.0);
+}
+
+TEST(HVPDFUtilTest, FindsTheFlattenableAnnotationsOfOnePage)
+{
+    const PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    const auto add = [&](const char* type, int page) {
+        const PDFAnnotationRef annotation = PDFAnnotation::create(type, QRectF(100, 100, 50, 50));
+        doc->page(page)->addAnnotation(annotation);
+        return annotation;
+    };
+    const PDFAnnotationRef square = add("Square", 0), link = add("Link", 0), ink = add("Ink", 0), other = add("Square", 1);
+    const PDFAnnotationRef detached = PDFAnnotation::create("Circle", QRectF(0, 0, 10, 10));
+    EXPECT_EQ(HVPDFUtil::FindAnnotationsInPage({ink, link, other, square, detached}, doc->page(0)),
+              (std::vector<PDFAnnotationRef>{ink, square}));
+    EXPECT_TRUE(HVPDFUtil::FindAnnotationsInPage({}, doc->page(0)).empty());
 }
 
 } // namespace
