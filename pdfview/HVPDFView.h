@@ -42,6 +42,10 @@ public:
     // The document, then anti-aliasing from the stored view setting (on by default).
     void setDocument(const PDFDocumentRef& document) override;
 
+    // Remembers the current page of a document read from a file, for when it is opened
+    // again; also done when the view goes away.
+    void saveRecentDocumentInfo();
+
     // Settings dictionary: "autoScales", "scaleFactor" (a physical scale, applied only when
     // the view does not auto-scale), "displaysPageBreaks", "displaysAsBook", "displayMode",
     // "displayBox". Absent keys change nothing; the current settings give the engine's scale.
