@@ -1,10 +1,10 @@
 #include "HVPDFView.h"
 
-#include "HVPDFAnnotationTool.h"
 #include "HVPDFViewDragSession.h"
-
+#include "model/HVPDFAnnotationTool.h"
 #include "foundation/HVUtilities.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVSharedManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -17,8 +17,17 @@ HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 
 HVPDFView::~HVPDFView()
 {
+    saveRecentDocumentInfo();
     commitAllFreeTextEditor();
     setUndoManager(nullptr);
+}
+
+void HVPDFView::saveRecentDocumentInfo()
+{
+    const PDFDocumentRef doc = document();
+    const int index = currentPageIndex();
+    if (doc && !doc->filePath().isEmpty() && index >= 0)
+        HVSharedManager::sharedManager().addRecentDocumentForURL(QUrl::fromLocalFile(doc->filePath()), index);
 }
 
 void HVPDFView::setupPDFView()

@@ -3,10 +3,10 @@
 // keeps the view mode, the current tool, the styles for new annotations, the one active
 // annotation and the search hits, and reports every change to its delegate.
 
-#include "HVPDFAnnotationTool.h"
 #include "HVPDFViewDelegate.h"
 #include "HVSearchItem.h"
 #include "model/HVFontWellItem.h"
+#include "model/HVPDFAnnotationTool.h"
 #include "model/HVLineItem.h"
 #include "platform/UndoManager.h"
 #include "platform/pdf/PDFView.h"
@@ -46,6 +46,10 @@ public:
 
     // The document, then anti-aliasing from the stored view setting (on by default).
     void setDocument(const PDFDocumentRef& document) override;
+
+    // Remembers the current page of a document read from a file, for when it is opened
+    // again; also done when the view goes away.
+    void saveRecentDocumentInfo();
 
     // Settings dictionary: "autoScales", "scaleFactor" (a physical scale, applied only when
     // the view does not auto-scale), "displaysPageBreaks", "displaysAsBook", "displayMode",

@@ -1,6 +1,6 @@
 #include "HVPDFView.h"
 
-#include "HVPDFAnnotationTool.h"
+#include "model/HVPDFAnnotationTool.h"
 #include "foundation/HVUtilities.h"
 #include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotation.h"

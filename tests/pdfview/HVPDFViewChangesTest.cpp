@@ -2,7 +2,7 @@
 #include "model/HVAnnotationKeys.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationLine.h"
-#include "pdfview/HVPDFAnnotationTool.h"
+#include "model/HVPDFAnnotationTool.h"
 #include "pdfview/HVPDFView.h"
 #include "platform/Beep.h"
 #include "platform/UndoManager.h"

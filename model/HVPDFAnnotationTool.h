@@ -1,6 +1,6 @@
 #pragma once
-// The annotation tool codes that the PDF view, the tool strip and the menus pass to one
-// another.
+// The annotation tool codes shared by the PDF view, the tool strip and the annotation
+// menu. The values are stored in preferences and passed between windows: keep them.
 
 enum HVPDFAnnotationTool : unsigned {
     HVPDFAnnotationToolLine = 0,
@@ -8,10 +8,11 @@ enum HVPDFAnnotationTool : unsigned {
     HVPDFAnnotationToolSquare = 2,
     HVPDFAnnotationToolInk = 3,
     HVPDFAnnotationToolFreeText = 4,
-    HVPDFAnnotationToolText = 5, // note
+    HVPDFAnnotationToolText = 5, // a note
     HVPDFAnnotationToolPopUp = 6,
     HVPDFAnnotationToolButtonWidget = 7,
     HVPDFAnnotationToolChoiceWidget = 8,
+    // 9 has no tool.
     HVPDFAnnotationToolLink = 10,
     HVPDFAnnotationToolHighlight = 11,
     HVPDFAnnotationToolStrikeOut = 12,
