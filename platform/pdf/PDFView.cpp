@@ -4,6 +4,7 @@
 #include "PDFPage.h"
 #include "PDFRenderQueue.h"
 #include "PDFSelection.h"
+#include "PDFViewEditorContainer.h"
 #include "PDFViewLayout.h"
 
 #include <QPainter>
@@ -49,6 +50,7 @@ void PDFView::setDocument(const PDFDocumentRef& document)
     renderer_->setDocument(document);
     renderer_->setAntiAlias(shouldAntiAlias_);
     renderer_->setDisplayBox(displayBox_);
+    endFormFieldEditing(false);
     selection_.reset();
     mouse_ = {};
     goneTo_ = -1;
@@ -175,6 +177,8 @@ void PDFView::relayout(bool keepAnchor)
     }
     settingPage_ = wasSetting;
     viewport()->update();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }
 
 void PDFView::relayoutAndFit(bool keepAnchor)
@@ -510,6 +514,9 @@ void PDFView::setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& 
 {
     if (!displayedPageIndexRange().contains(indexOfPage(page)))
         return;
+    // What the engine draws there (annotations, form fields) comes from the page's image:
+    // that page, and only it, is drawn again from the live document.
+    renderer_->invalidate(page.get());
     const QRect r = convertRectFromPage(rect.adjusted(-1, -1, 1, 1), page).toAlignedRect() & viewport()->rect();
     if (!r.isEmpty())
         viewport()->update(r);
@@ -690,10 +697,14 @@ void PDFView::resizeEvent(QResizeEvent* event)
         fitting_ = false;
     }
     updateCurrentPageFromScroll();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }
 
 void PDFView::scrollContentsBy(int, int)
 {
     viewport()->update();
     updateCurrentPageFromScroll();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -233,12 +234,19 @@ void PDFView::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     mouse_.pressPoint = point;
+    mouse_.dragPending = false;
+    if (pressFormFieldAtPoint(point))
+        return;
     mouse_.link = linkAtPoint(point);
     if (mouse_.link)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool triple = mouse_.doubleClickTime > 0 && now - mouse_.doubleClickTime < QApplication::doubleClickInterval();
     mouse_.doubleClickTime = 0;
+    if (!triple && pointInSelection(point)) {
+        mouse_.dragPending = true; // a move drags the text out, a release clears it
+        return;
+    }
     beginSelection(point, triple ? 3 : 1);
 }
 
@@ -252,12 +260,17 @@ void PDFView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PDFView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && mouse_.dragPending) {
+        if ((event->position() - mouse_.pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        mouse_.dragPending = false;
+        if (!doDragTextWithEvent(event))
+            beginSelection(mouse_.pressPoint, 1);
+        return;
+    }
     if ((event->buttons() & Qt::LeftButton) && mouse_.selecting) {
-        // Dragging past the top or bottom edge scrolls the text under the pointer.
-        const double y = event->position().y();
-        const int height = viewport()->height();
-        if (y < 0 || y > height)
-            scrollVertically(int(std::clamp(y < 0 ? y : y - height, -100.0, 100.0)));
+        // Dragging past an edge scrolls the text under the pointer.
+        autoscroll(event->position());
         extendSelection(event->position());
         return;
     }
@@ -270,6 +283,8 @@ void PDFView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     mouse_.selecting = false;
+    if (std::exchange(mouse_.dragPending, false))
+        clearSelection();
     auto link = std::move(mouse_.link); // leaves no link pressed
     const QPointF moved = event->position() - mouse_.pressPoint;
     if (link && linkAtPoint(event->position()) == link &&
