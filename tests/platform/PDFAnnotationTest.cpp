@@ -4,8 +4,6 @@
 #include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,32 +25,10 @@ PDFDocumentRef reopened(const PDFDocumentRef& doc)
 // renderer is not installed.
 QImage drawnByCommandLine(const QByteArray& data, const QString& dir)
 {
-    const QString mutool = QStandardPaths::findExecutable("mutool");
-    if (mutool.isEmpty())
-        return {};
-    const QString input = fixtures::writeFile(dir, "in.pdf", data);
-    const QString output = dir + "/out.png";
-    QProcess process;
-    process.start(mutool, {"draw", "-q", "-r", "72", "-o", output, input, "1"});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return {};
-    return QImage(output).convertToFormat(QImage::Format_RGB888);
+    return fixtures::drawnBy("mutool", fixtures::writeFile(dir, "in.pdf", data), 1);
 }
 
-// The share of pixels whose colour differs by more than a rasteriser's rounding.
-double differingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
-                ++differing;
-        }
-    return double(differing) / (double(a.width()) * a.height());
-}
+using fixtures::differingShare;
 
 // The colour rendered at a user-space point of an unrotated page rendered at scale 1.
 QColor colorAt(const QImage& image, const PDFPageRef& page, const QPointF& point)
