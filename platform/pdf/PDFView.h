@@ -213,9 +213,9 @@ protected:
     virtual void drawPage(QPainter& painter, const PDFPageRef& page);
     void drawSelectionForPage(QPainter& painter, const PDFPageRef& page);
 
-    // A drag that began inside the text selection moved past the drag distance; true when
-    // it started a drag. The default drags the selected text.
-    virtual bool doDragTextWithEvent(const QMouseEvent* event);
+    // The mouse was pressed (`press`) inside the text selection and then dragged past the
+    // drag distance; true when this started a drag. The default drags the selected text.
+    virtual bool doDragTextWithEvent(const QMouseEvent* press);
 
     // Input. The defaults select text (drag; double click: word; triple click: line),
     // follow links, show the cursor for the area under the mouse and navigate with
@@ -290,7 +290,7 @@ private:
         std::shared_ptr<PDFAnnotation> link; // the link pressed on, followed on release
         QPointF pressPoint;
         qint64 doubleClickTime = 0; // for telling a triple click
-        bool dragPending = false; // pressed inside the selection: a move drags its text
+        std::shared_ptr<QMouseEvent> dragPress; // pressed inside the selection: a move drags its text
     } mouse_;
     PDFViewEditorContainer* editors_ = nullptr; // a child of the viewport
     struct FieldEditing {

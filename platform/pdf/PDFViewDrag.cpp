@@ -32,10 +32,9 @@ bool PDFView::pointInSelection(const QPointF& point) const
     return page && selection_->boundsForPage(page).contains(convertPointToPage(point, page));
 }
 
-// The drag began where the mouse was pressed, inside the selection.
-bool PDFView::doDragTextWithEvent(const QMouseEvent*)
+bool PDFView::doDragTextWithEvent(const QMouseEvent* press)
 {
-    return pointInSelection(mouse_.pressPoint) && dragSelectedText(QPixmap());
+    return pointInSelection(press->position()) && dragSelectedText(QPixmap());
 }
 
 bool PDFView::dragSelectedText(const QPixmap& image, Qt::DropActions actions)

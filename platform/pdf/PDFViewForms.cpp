@@ -16,12 +16,12 @@
 
 namespace {
 
-// Watches a field editor: Return (single line), Tab and leaving the editor commit, Escape
-// drops the edit.
+// Watches a field editor: Return (single line), Tab and leaving the editor (text) commit,
+// Escape drops the edit.
 class FieldEditorKeys : public QObject {
 public:
-    FieldEditorKeys(QWidget* editor, bool singleLine, std::function<void(bool)> end)
-        : QObject(editor), singleLine_(singleLine), end_(std::move(end))
+    FieldEditorKeys(QWidget* editor, bool singleLine, bool endsOnFocusOut, std::function<void(bool)> end)
+        : QObject(editor), singleLine_(singleLine), endsOnFocusOut_(endsOnFocusOut), end_(std::move(end))
     {
         editor->installEventFilter(this);
     }
@@ -36,7 +36,7 @@ protected:
                 end_(key != Qt::Key_Escape);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut &&
+        } else if (event->type() == QEvent::FocusOut && endsOnFocusOut_ &&
                    static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             end_(true);
         }
@@ -45,6 +45,7 @@ protected:
 
 private:
     bool singleLine_;
+    bool endsOnFocusOut_;
     std::function<void(bool)> end_;
 };
 
@@ -119,7 +120,7 @@ void PDFView::editTextField(const std::shared_ptr<PDFAnnotationWidget>& field)
         editor = edit;
     }
     fieldEditing_ = {field, editor};
-    new FieldEditorKeys(editor, !text->isMultiline(), [this](bool commit) { endFormFieldEditing(commit); });
+    new FieldEditorKeys(editor, !text->isMultiline(), true, [this](bool commit) { endFormFieldEditing(commit); });
     editorContainer()->addEditor(editor, page, field->bounds());
     editor->setFocus(Qt::MouseFocusReason);
 }
@@ -141,7 +142,9 @@ void PDFView::editChoiceField(const std::shared_ptr<PDFAnnotationWidget>& field)
         editorContainer()->removeEditor(const_cast<QWidget*>(editor));
         commitFormField(field, values[index]);
     });
-    new FieldEditorKeys(combo, false, [this](bool) { endFormFieldEditing(false); });
+    // Its list takes the focus while open: the editor ends with a choice, Escape or the
+    // next press in the view.
+    new FieldEditorKeys(combo, false, false, [this](bool) { endFormFieldEditing(false); });
     editorContainer()->addEditor(combo, field->page(), field->bounds());
     combo->setFocus(Qt::MouseFocusReason);
     combo->showPopup();

@@ -234,7 +234,7 @@ void PDFView::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     mouse_.pressPoint = point;
-    mouse_.dragPending = false;
+    mouse_.dragPress.reset();
     if (pressFormFieldAtPoint(point))
         return;
     mouse_.link = linkAtPoint(point);
@@ -244,7 +244,7 @@ void PDFView::mousePressEvent(QMouseEvent* event)
     const bool triple = mouse_.doubleClickTime > 0 && now - mouse_.doubleClickTime < QApplication::doubleClickInterval();
     mouse_.doubleClickTime = 0;
     if (!triple && pointInSelection(point)) {
-        mouse_.dragPending = true; // a move drags the text out, a release clears it
+        mouse_.dragPress.reset(static_cast<QMouseEvent*>(event->clone())); // a move drags the text out, a release clears it
         return;
     }
     beginSelection(point, triple ? 3 : 1);
@@ -260,11 +260,11 @@ void PDFView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PDFView::mouseMoveEvent(QMouseEvent* event)
 {
-    if ((event->buttons() & Qt::LeftButton) && mouse_.dragPending) {
+    if ((event->buttons() & Qt::LeftButton) && mouse_.dragPress) {
         if ((event->position() - mouse_.pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
-        mouse_.dragPending = false;
-        if (!doDragTextWithEvent(event))
+        const auto press = std::move(mouse_.dragPress);
+        if (!doDragTextWithEvent(press.get()))
             beginSelection(mouse_.pressPoint, 1);
         return;
     }
@@ -283,7 +283,7 @@ void PDFView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     mouse_.selecting = false;
-    if (std::exchange(mouse_.dragPending, false))
+    if (std::exchange(mouse_.dragPress, nullptr))
         clearSelection();
     auto link = std::move(mouse_.link); // leaves no link pressed
     const QPointF moved = event->position() - mouse_.pressPoint;
