@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFSelection.h"
 #include "platform/pdf/PDFView.h"
 #include "tests/support/PdfFixtures.h"
+#include "tests/support/ShownView.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -12,23 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Shown {
-    explicit Shown(const QByteArray& data, QSize size = {500, 400}, double scale = 1)
-    {
-        doc = PDFDocument::openData(data);
-        view.resize(size);
-        view.setDocument(doc);
-        view.setScaleFactor(scale);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-    PDFDocumentRef doc;
-    PDFView view;
-};
-
-} // namespace
+using Shown = fixtures::ShownView<PDFView>;
 
 TEST(PDFViewDrag, AutoscrollFollowsAPointPastTheEdges)
 {

@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFView.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
 #include "tests/support/PdfFixtures.h"
+#include "tests/support/ShownView.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -73,14 +74,9 @@ TEST(PDFViewEditorContainer, EditorsStayOnTheirPageRectangleAcrossScrollingZoomA
 
 TEST(PDFViewEditorContainer, PressesBesideTheEditorsReachTheView)
 {
-    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(1));
-    PDFView view;
-    view.resize(700, 900);
-    view.setDocument(doc);
-    view.setScaleFactor(1);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const PDFPageRef page = doc->page(0);
+    fixtures::ShownView<PDFView> shown(fixtures::pdfWithPageCount(1));
+    PDFView& view = shown.view;
+    const PDFPageRef page = shown.doc->page(0);
     PDFViewEditorContainer* editors = view.editorContainer();
     editors->addEditor(new QWidget, page, QRectF(300, 300, 50, 50));
     // "Page 1" at 72 points from the left, its baseline 72 points below the top.

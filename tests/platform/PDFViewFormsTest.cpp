@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFView.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
 #include "tests/support/PdfFixtures.h"
+#include "tests/support/ShownView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,14 +45,9 @@ QString value(const PDFPageRef& page, const QString& name)
 TEST(PDFViewForms, FieldsAnswerTheMouseAndKeysAndTheValuesAreSaved)
 {
     const QByteArray pdf = fixtures::withChoiceAndRadioFields(fixtures::withFormFields(fixtures::pdfWithPageCount(1), 0), 0);
-    PDFDocumentRef doc = PDFDocument::openData(pdf);
-    PDFView view;
-    view.resize(700, 900);
-    view.setDocument(doc);
-    view.setScaleFactor(1);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const PDFPageRef page = doc->page(0);
+    fixtures::ShownView<PDFView> shown(pdf);
+    PDFView& view = shown.view;
+    const PDFPageRef page = shown.doc->page(0);
     QSignalSpy changed(&view, &PDFView::formFieldChanged);
     auto click = [&](double x, double y) {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.convertPointFromPage({x, y}, page).toPoint());
@@ -108,7 +104,7 @@ TEST(PDFViewForms, FieldsAnswerTheMouseAndKeysAndTheValuesAreSaved)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("filled.pdf");
-    ASSERT_TRUE(doc->writeToFile(path));
+    ASSERT_TRUE(shown.doc->writeToFile(path));
     PDFDocumentRef saved = PDFDocument::openFile(path);
     ASSERT_TRUE(saved);
     const PDFPageRef savedPage = saved->page(0);

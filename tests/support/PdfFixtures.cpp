@@ -277,16 +277,50 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
     });
 }
 
+namespace {
+
+// The page's /Annots and the document form's /Fields, made when missing.
+struct FormParts {
+    pdf_obj* page;
+    pdf_obj* annots;
+    pdf_obj* fields;
+};
+FormParts formParts(fz_context* c, pdf_document* doc, int pageIndex)
+{
+    pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+    pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+    if (!annots)
+        annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 2);
+    pdf_obj* root = pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root));
+    pdf_obj* form = pdf_dict_get(c, root, PDF_NAME(AcroForm));
+    if (!form) {
+        form = pdf_dict_put_dict(c, root, PDF_NAME(AcroForm), 2);
+        pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+    }
+    pdf_obj* fields = pdf_dict_get(c, form, PDF_NAME(Fields));
+    if (!fields)
+        fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
+    return {page, annots, fields};
+}
+
+// A 14 x 14 framed normal appearance for each of a button's states.
+void putStateAppearances(fz_context* c, pdf_document* doc, pdf_obj* button, std::initializer_list<const char*> states)
+{
+    pdf_obj* normal = pdf_dict_put_dict(c, pdf_dict_put_dict(c, button, PDF_NAME(AP), 1), PDF_NAME(N), 2);
+    for (const char* name : states) {
+        fz_buffer* content = fz::newBuffer(c, QByteArray("0 0 14 14 re S"));
+        pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
+        pdf_dict_puts_drop(c, normal, name, appearance);
+        fz_drop_buffer(c, content);
+    }
+}
+
+} // namespace
+
 QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
-        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
-        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
-        if (!annots)
-            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 2);
-        pdf_obj* form = pdf_dict_put_dict(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
-        pdf_obj* fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
-        pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+        const auto [page, annots, fields] = formParts(c, doc, pageIndex);
 
         pdf_obj* text = pdf_add_new_dict(c, doc, 8);
         pdf_dict_put(c, text, PDF_NAME(Type), PDF_NAME(Annot));
@@ -307,14 +341,7 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
         pdf_dict_put(c, box, PDF_NAME(AS), PDF_NAME(Off));
         pdf_dict_put_rect(c, box, PDF_NAME(Rect), fz_make_rect(72, 560, 86, 574));
         pdf_dict_put(c, box, PDF_NAME(P), page);
-        pdf_obj* states = pdf_dict_put_dict(c, pdf_dict_put_dict(c, box, PDF_NAME(AP), 1), PDF_NAME(N), 2);
-        const char* names[] = {"Yes", "Off"};
-        for (const char* name : names) {
-            fz_buffer* content = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>("0 0 14 14 re S"), 14);
-            pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
-            pdf_dict_puts_drop(c, states, name, appearance);
-            fz_drop_buffer(c, content);
-        }
+        putStateAppearances(c, doc, box, {"Yes", "Off"});
         for (pdf_obj* field : {text, box}) {
             pdf_array_push(c, annots, field);
             pdf_array_push(c, fields, field);
@@ -326,19 +353,7 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
 QByteArray withChoiceAndRadioFields(const QByteArray& pdf, int pageIndex)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
-        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
-        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
-        if (!annots)
-            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 3);
-        pdf_obj* root = pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root));
-        pdf_obj* form = pdf_dict_get(c, root, PDF_NAME(AcroForm));
-        if (!form) {
-            form = pdf_dict_put_dict(c, root, PDF_NAME(AcroForm), 2);
-            pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
-        }
-        pdf_obj* fields = pdf_dict_get(c, form, PDF_NAME(Fields));
-        if (!fields)
-            fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
+        const auto [page, annots, fields] = formParts(c, doc, pageIndex);
         auto widget = [&](const fz_rect& rect) {
             pdf_obj* w = pdf_add_new_dict(c, doc, 8);
             pdf_dict_put(c, w, PDF_NAME(Type), PDF_NAME(Annot));
@@ -372,13 +387,7 @@ QByteArray withChoiceAndRadioFields(const QByteArray& pdf, int pageIndex)
             pdf_obj* kid = widget(fz_make_rect(x, 560, x + 14, 574));
             pdf_dict_put(c, kid, PDF_NAME(Parent), group);
             pdf_dict_put(c, kid, PDF_NAME(AS), PDF_NAME(Off));
-            pdf_obj* states = pdf_dict_put_dict(c, pdf_dict_put_dict(c, kid, PDF_NAME(AP), 1), PDF_NAME(N), 2);
-            for (const char* name : {state, "Off"}) {
-                fz_buffer* content = fz::newBuffer(c, QByteArray("0 0 14 14 re S"));
-                pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
-                pdf_dict_puts_drop(c, states, name, appearance);
-                fz_drop_buffer(c, content);
-            }
+            putStateAppearances(c, doc, kid, {state, "Off"});
             pdf_array_push(c, kids, kid);
             pdf_drop_obj(c, kid);
         }
