@@ -7,8 +7,10 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <utility>
 #include <vector>
 
+struct fz_context;
 struct pdf_page;
 struct fz_font;
 
@@ -47,13 +49,14 @@ struct PDFPageText {
     std::vector<Style> styles;
     QTransform toPage; // user space -> MuPDF's page space
 
-    // Reads the page's content stream text; an empty text when there is no page.
-    static PDFPageText read(pdf_page* page);
+    // Reads the page's content stream text in the context the page was loaded in (the main
+    // thread's by default); an empty text when there is no page or it cannot be read.
+    static PDFPageText read(pdf_page* page, fz_context* context = nullptr);
 
     int size() const { return int(chars.size()); }
     // The index of the style of a character set in `font` at `size` in colour `rgb`
     // (0xRRGGBB), added when new.
-    int styleOf(fz_font* font, double size, int rgb);
+    int styleOf(fz_context* c, fz_font* font, double size, int rgb);
     bool isBreak(int index) const { return chars[size_t(index)].kind != Kind::Glyph; }
     // The glyph whose box holds the point (user space), or -1.
     int glyphAt(const QPointF& point) const;
@@ -64,6 +67,12 @@ struct PDFPageText {
     int lineNearest(const QPointF& point) const;
     // The glyph of `line` nearest to the point (user space) sideways.
     int glyphNearestInLine(int line, const QPointF& point) const;
+    // The glyph under the point (user space), else the nearest one of the line the point
+    // lies beside, less than the line's height above or below its letters; -1 otherwise.
+    int glyphNear(const QPointF& point) const;
+    // The characters [first, second) of the word holding `index`: the letters, digits and
+    // marks around it on its line; the character alone when it is none of those.
+    std::pair<int, int> wordAround(int index) const;
 };
 
 // Letters, digits and combining marks make words.
