@@ -1,7 +1,7 @@
 #include "HVPDFView.h"
 
+#include "HVPDFAnnotationTool.h"
 #include "foundation/HVUtilities.h"
-#include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotationKeys.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
@@ -9,14 +9,15 @@
 
 #include <QMouseEvent>
 #include <QScreen>
-
-namespace {
-constexpr unsigned kNoTool = 50;
-} // namespace
+#include <utility>
 
 HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 
-HVPDFView::~HVPDFView() { commitAllFreeTextEditor(); }
+HVPDFView::~HVPDFView()
+{
+    commitAllFreeTextEditor();
+    setUndoManager(nullptr);
+}
 
 void HVPDFView::setupPDFView()
 {
@@ -24,7 +25,7 @@ void HVPDFView::setupPDFView()
     setSelectedViewMode(HVPDFViewModeSelect);
     setFont(HVFontWellItem::defaultFontItem());
     setLineOption(HVLineItem::defaultLineItem());
-    setSelectedAnnotationTool(kNoTool);
+    setSelectedAnnotationTool(HVPDFAnnotationToolNone);
     setBackgroundColor(QColor(199, 204, 211));
     setDisplayBox(kPDFDisplayBoxCropBox);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,14 +35,6 @@ void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
     PDFView::setDocument(document);
     setShouldAntiAlias(HVUtilities::BoolValueForKeyWithDefault(HVPDFView_ShouldAntiAliasKey, true));
-}
-
-void HVPDFView::setFont(const HVFontWellItem& font)
-{
-    font_ = font;
-    HVUtilities::SaveStringValueForKey(UserDefaultsExtensions::fontName(font.font()), HVAnnotationFreeText_FontNameKey);
-    HVUtilities::SaveDoubleValueForKey(font.font().pointSizeF(), HVAnnotationFreeText_FontSizeKey);
-    HVUtilities::SaveIntegerValueForKey(font.alignment(), HVAnnotationFreeText_AlignmentKey);
 }
 
 void HVPDFView::setSelectedAnnotationTool(unsigned tool) { selectedAnnotationTool_ = tool; }
@@ -130,10 +123,8 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
     commitAllFreeTextEditor();
     commitAllNoteTextEditor();
     if (isBankAnnotation(annotation)) {
-        if (const PDFPageRef page = annotation->page()) {
-            page->removeAnnotation(annotation);
-            annotationsChangedOnPage(page);
-        }
+        // A free text left without text goes, as any removal does: with undo and a report.
+        removeAnnotations({annotation});
     } else {
         annotation->setShouldDisplay(true);
         setNeedsDisplayAnnotation(annotation);
@@ -143,8 +134,9 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
 void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation, HVWhoSelect who)
 {
     if (annotation != activeAnnotation_) {
-        if (activeAnnotation_)
-            deactivate(activeAnnotation_);
+        // None is active while the old one ends, so that ending it may remove it.
+        if (const PDFAnnotationRef old = std::exchange(activeAnnotation_, nullptr))
+            deactivate(old);
         activeAnnotation_ = annotation;
         if (annotation) {
             const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();
