@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
+#include <QStringList>
 #include <QVector>
 
 // Square and circle: a shape inscribed in the bounds, outlined with the border.
@@ -156,6 +157,7 @@ class PDFAnnotationWidget : public PDFAnnotation {
 public:
     explicit PDFAnnotationWidget(const Source& source) : PDFAnnotation(source) {}
     QString fieldName() const; // the full name
+    bool isReadOnly() const;   // the field's read-only flag
 };
 
 class PDFAnnotationTextWidget : public PDFAnnotationWidget {
@@ -163,6 +165,7 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     QString stringValue() const;
     void setStringValue(const QString& value);
+    bool isMultiline() const;
 };
 
 class PDFAnnotationButtonWidget : public PDFAnnotationWidget {
@@ -170,6 +173,7 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     int state() const; // 1 when on (checked), 0 when off
     void setState(int state);
+    bool isPushButton() const; // a button that holds no state
 };
 
 class PDFAnnotationChoiceWidget : public PDFAnnotationWidget {
@@ -177,4 +181,6 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     QString stringValue() const;
     void setStringValue(const QString& value);
+    // The values to choose from, as shown, or as written into the field when chosen.
+    QStringList options(bool exportValues = false) const;
 };
