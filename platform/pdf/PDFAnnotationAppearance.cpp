@@ -7,6 +7,7 @@
 #include "PDFAnnotationInternal.h"
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
+#include "PDFPageFormInternal.h"
 
 #include <vector>
 
@@ -46,6 +47,14 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
         images.push_back(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied
                                                                        : QImage::Format_RGB888));
     }
+    std::vector<QByteArray> pageNames;
+    std::vector<pdf_obj*> pageObjects;
+    for (auto it = appearance.pages.begin(); it != appearance.pages.end(); ++it) {
+        if (!it.value() || !it.value()->object())
+            return;
+        pageNames.push_back(it.key().startsWith('/') ? it.key().mid(1) : it.key());
+        pageObjects.push_back(it.value()->object());
+    }
     const QByteArray& content = appearance.content;
     const fz_rect bbox = fz::toFz(appearance.bbox.normalized());
     const size_t count = images.size();
@@ -55,10 +64,17 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
     fz_pixmap* pixmap = nullptr;
     fz_image* image = nullptr;
     pdf_obj* imageRef = nullptr;
+    pdf_obj* pageForm = nullptr;
     fz::attempt([&] {
         buffer = fz::newBuffer(c, content);
         resources = pdf_new_dict(c, doc, 1);
-        pdf_obj* xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), int(count));
+        pdf_obj* xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), int(count + pageObjects.size()));
+        for (size_t i = 0; i < pageObjects.size(); ++i) {
+            pageForm = newFormForPage(c, doc, pageObjects[i]);
+            pdf_dict_puts(c, xobjects, pageNames[i].constData(), pageForm);
+            pdf_drop_obj(c, pageForm);
+            pageForm = nullptr;
+        }
         for (size_t i = 0; i < count; ++i) {
             QImage& qimage = images[i];
             const int alpha = qimage.format() == QImage::Format_RGBA8888_Premultiplied;
@@ -79,6 +95,7 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
         pdf_dict_put(c, ap, PDF_NAME(N), form);
         pdf_dict_del(c, dict, PDF_NAME(AS));
     });
+    pdf_drop_obj(c, pageForm);
     pdf_drop_obj(c, imageRef);
     fz_drop_image(c, image);
     fz_drop_pixmap(c, pixmap);
@@ -98,7 +115,7 @@ void PDFAnnotation::synthesiseAppearance()
     // temporary copy that is never saved. A placeholder keeps it from doing so; MuPDF then
     // redraws the annotation in place below.
     if (!hasAppearanceStream()) {
-        writeAppearance({QByteArray(), bounds(), {}});
+        writeAppearance({QByteArray(), bounds(), {}, {}});
         page->dropLoadedPage();
     }
     pdf_obj* dict = object();

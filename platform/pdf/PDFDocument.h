@@ -70,6 +70,8 @@ public:
     // Opening. A file that cannot be read as PDF gives null and a message in `error`.
     static PDFDocumentRef openFile(const QString& path, QString* error = nullptr);
     static PDFDocumentRef openData(const QByteArray& data, QString* error = nullptr);
+    // A new document without pages, unencrypted, not backed by any file (PDFDocumentNew.cpp).
+    static PDFDocumentRef newDocument();
     ~PDFDocument() override;
 
     QString filePath() const { return path_; }      // empty for documents opened from data
