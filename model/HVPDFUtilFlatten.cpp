@@ -1,6 +1,6 @@
 #include "model/HVPDFUtil.h"
 
-#include "foundation/TemporaryFolder.h"
+#include "foundation/HVCUtilities.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -39,7 +39,7 @@ std::optional<std::vector<int>> flattenChosen(const PDFDocumentRef& doc, const C
 // A copy of `doc` in a new file of the temporary folder, opened and unlocked as `doc` is.
 PDFDocumentRef copyInTemporaryFolder(const PDFDocumentRef& doc, QString* error)
 {
-    const QString path = TemporaryFolder::newFilePath(QStringLiteral("Flattened-"), QStringLiteral(".pdf"));
+    const QString path = HVCUtilities::tempPDFFile();
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("The temporary folder cannot be made.");
