@@ -1,7 +1,19 @@
 #include "PDFAnnotation.h"
 
 #include "Fz.h"
+#include "PDFAnnotationInternal.h"
 #include "PDFDocument.h"
+
+void annot::removeDocumentTies(fz_context* c, pdf_obj* dict)
+{
+    pdf_dict_del(c, dict, PDF_NAME(P));
+    pdf_dict_del(c, dict, PDF_NAME(Popup));
+    pdf_dict_del(c, dict, PDF_NAME(Parent));
+    pdf_dict_del(c, dict, PDF_NAME(IRT));
+    pdf_dict_del(c, dict, PDF_NAME(Dest));
+    if (pdf_name_eq(c, pdf_dict_getp(c, dict, "A/S"), PDF_NAME(GoTo)))
+        pdf_dict_del(c, dict, PDF_NAME(A));
+}
 
 PDFAnnotationRef PDFAnnotation::copyForDocument(const PDFDocumentRef& doc) const
 {
@@ -12,16 +24,8 @@ PDFAnnotationRef PDFAnnotation::copyForDocument(const PDFDocumentRef& doc) const
     pdf_obj* shallow = nullptr;
     pdf_obj* copy = nullptr;
     const bool ok = fz::attempt([&] {
-        // What points into the source document stays behind: grafting would bring its
-        // pages and annotations along.
         shallow = pdf_copy_dict(c, source);
-        pdf_dict_del(c, shallow, PDF_NAME(P));
-        pdf_dict_del(c, shallow, PDF_NAME(Popup));
-        pdf_dict_del(c, shallow, PDF_NAME(Parent));
-        pdf_dict_del(c, shallow, PDF_NAME(IRT));
-        pdf_dict_del(c, shallow, PDF_NAME(Dest));
-        if (pdf_name_eq(c, pdf_dict_getp(c, shallow, "A/S"), PDF_NAME(GoTo)))
-            pdf_dict_del(c, shallow, PDF_NAME(A));
+        annot::removeDocumentTies(c, shallow);
         copy = pdf_graft_object(c, doc->pdf(), shallow);
     });
     pdf_drop_obj(c, shallow);

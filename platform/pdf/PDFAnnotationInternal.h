@@ -38,6 +38,11 @@ QVector<double> numbers(pdf_obj* array);
 pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity);
 pdf_obj* newArrayLike(fz_context* c, pdf_obj* owner, int capacity);
 
+// Removes what ties an annotation dictionary to its document (its page, pop-up, parent,
+// reply target and in-document destinations), so that copying it into another document
+// does not bring those objects along. Plain C (PDFAnnotationCopy.cpp).
+void removeDocumentTies(fz_context* c, pdf_obj* dict);
+
 // MuPDF's annotation or widget object for `dict` on a loaded page, or null. Plain C.
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict);
 
