@@ -1,6 +1,7 @@
 #include "EventExtensions.h"
 
 #include <QGuiApplication>
+#include <QTabletEvent>
 #include <QWidget>
 
 namespace EventExtensions {
@@ -12,7 +13,26 @@ constexpr Qt::KeyboardModifiers standardMask =
 
 unsigned pointingDeviceType = UnknownPointingDevice;
 
+// Watches every event of the application for tablet devices coming, going and in use.
+class PointingDeviceRecorder : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        recordPointingDeviceType(event);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void installPointingDeviceRecorder()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new PointingDeviceRecorder(application));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installPointingDeviceRecorder)
 
 Qt::KeyboardModifiers standardModifierFlags()
 {
@@ -80,6 +100,24 @@ PointingDeviceType pointingDeviceTypeOf(QPointingDevice::PointerType type)
     case QPointingDevice::PointerType::Eraser: return EraserPointingDevice;
     case QPointingDevice::PointerType::Cursor: return CursorPointingDevice;
     default: return UnknownPointingDevice;
+    }
+}
+
+void recordPointingDeviceType(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TabletLeaveProximity:
+        setCurrentPointingDeviceType(UnknownPointingDevice);
+        break;
+    case QEvent::TabletEnterProximity:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        if (const QPointingDevice* device = static_cast<const QTabletEvent*>(event)->pointingDevice())
+            setCurrentPointingDeviceType(pointingDeviceTypeOf(device->pointerType()));
+        break;
+    default:
+        break;
     }
 }
 

@@ -56,5 +56,9 @@ unsigned currentPointingDeviceType();
 void setCurrentPointingDeviceType(unsigned type);
 // The type of a Qt pointing device, for recording it.
 PointingDeviceType pointingDeviceTypeOf(QPointingDevice::PointerType type);
+// Records the type from a tablet event: the device's type when it enters proximity or is
+// used (press, move, release), 0 when it leaves proximity. Other events change nothing.
+// Every event of the application passes through this once a QCoreApplication exists.
+void recordPointingDeviceType(const QEvent* event);
 
 } // namespace EventExtensions

@@ -123,6 +123,30 @@ QImage fileIcon(const QMimeType& type, QSize size)
     return icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The picture in the file, decoded straight at the size that fits `size` (a photograph is
+// never read whole), turned upright as its orientation tag says; null when it cannot be read.
+QImage pictureOfFile(const QString& path, QSize size)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (full.isValid() && !size.isEmpty()) {
+        QSize fitted = full;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            fitted.transpose();
+        fitted = fitted.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            fitted.transpose();
+        reader.setScaledSize(fitted);
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return picture;
+    if (!size.isEmpty() && (picture.width() > size.width() || picture.height() > size.height()))
+        picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 namespace ImageExtensions {
@@ -134,24 +158,30 @@ QImage imageWithPreviewOfFileAtFileURLOfSizeAsIcon(const QUrl& url, QSizeF size,
     const QString path = url.toLocalFile();
     const QSize pixels = size.toSize();
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    if (type.inherits(QStringLiteral("application/pdf"))) {
-        QImage page = PDFThumbnail::firstPageOfFile(path, pixels);
-        if (!page.isNull()) {
-            if (asIcon) {
-                // Shown as an icon, the page gets a thin frame like a sheet of paper.
-                QPainter painter(&page);
-                painter.setPen(QColor(0, 0, 0, 80));
-                painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
-            }
-            return page;
-        }
+    QImage preview;
+    if (type.inherits(QStringLiteral("application/pdf")))
+        preview = PDFThumbnail::firstPageOfFile(path, pixels);
+    else if (type.name().startsWith(QLatin1String("image/")))
+        preview = pictureOfFile(path, pixels);
+    if (preview.isNull())
+        return fileIcon(type, pixels);
+    if (asIcon) {
+        // Shown as an icon, the content gets a thin frame like a sheet of paper.
+        QPainter painter(&preview);
+        painter.setPen(QColor(0, 0, 0, 80));
+        painter.drawRect(preview.rect().adjusted(0, 0, -1, -1));
     }
-    return fileIcon(type, pixels);
+    return preview;
 }
 
 QImage imageWithPreviewOfFileAtPathOfSizeAsIcon(const QString& path, QSizeF size, bool asIcon)
 {
     return imageWithPreviewOfFileAtFileURLOfSizeAsIcon(QUrl::fromLocalFile(path), size, asIcon);
+}
+
+QImage iconOfFileAtPath(const QString& path, QSize size)
+{
+    return fileIcon(QMimeDatabase().mimeTypeForFile(path), size);
 }
 
 } // namespace ImageExtensions

@@ -1,5 +1,7 @@
 #include "Geometry.h"
 
+#include "foundation/Scanner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -128,57 +130,9 @@ QString StringFromCIntegerPoint(CIntegerPoint p)
     return QStringLiteral("%1,%2").arg(p.x).arg(p.y);
 }
 
-namespace {
-
-// A scanner in the manner of the platform's text scanner: white space is skipped before
-// each part that is read.
-struct Scanner {
-    const QString& text;
-    qsizetype pos = 0;
-
-    void skipSpace()
-    {
-        while (pos < text.size() && text[pos].isSpace())
-            ++pos;
-    }
-
-    bool scanInteger(std::int64_t* value)
-    {
-        skipSpace();
-        qsizetype p = pos;
-        bool negative = false;
-        if (p < text.size() && (text[p] == u'-' || text[p] == u'+'))
-            negative = text[p++] == u'-';
-        const qsizetype digits = p;
-        // The magnitude, saturated at the largest one of the sign (one more when negative).
-        const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
-        std::uint64_t v = 0;
-        for (; p < text.size() && text[p] >= u'0' && text[p] <= u'9'; ++p) {
-            const unsigned digit = text[p].unicode() - u'0';
-            v = v > (limit - digit) / 10 ? limit : v * 10 + digit;
-        }
-        if (p == digits)
-            return false;
-        *value = std::int64_t(negative ? 0 - v : v);
-        pos = p;
-        return true;
-    }
-
-    bool scanLiteral(QChar c)
-    {
-        skipSpace();
-        if (pos >= text.size() || text[pos] != c)
-            return false;
-        ++pos;
-        return true;
-    }
-};
-
-} // namespace
-
 CIntegerPoint CIntegerPointFromString(const QString& text)
 {
-    Scanner scanner{text};
+    Scanner scanner(text);
     CIntegerPoint point;
     if (!scanner.scanInteger(&point.x) || !scanner.scanLiteral(u',') || !scanner.scanInteger(&point.y))
         throw std::invalid_argument("Could not scan CIntegerPoint");

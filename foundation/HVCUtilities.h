@@ -1,6 +1,9 @@
 #pragma once
 // Class operations of the utility class; never instantiated.
 
+#include "foundation/FreePath.h"
+#include "foundation/NetService.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMap>
@@ -8,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -43,7 +47,7 @@ public:
     static bool isDirectoryAtPath(const QString& path);
     static int numberOfFilesInFolder(const QString& path);
     static QString FileModifiedDateString(const QString& path);
-    static QString getNewPathby(const QString& path);
+    static QString getNewPathby(const QString& path, PathClaim claim = PathClaim::Matching);
     static QString formatDateValue(const QDateTime& date);
     // Medium date and short time; null for an invalid date.
     static QString formatDateTimeValue(const QDateTime& date);
@@ -66,8 +70,14 @@ public:
     // System and network
     // The primary screen's resolution in dots per inch, horizontally and vertically.
     static QSizeF DisplayDeviceScreenDPI();
-    // The machine's model name, cached once found; "Mac" when the system names no model.
+    // The machine's model name: the firmware's model identifier looked up in the resource
+    // "model-identifiers.json" (when the application has it), cached once found; "Mac" when
+    // the system names no model.
     static QString HVAppleModelName();
+    // The name of a model identifier ("Mac" when empty) in a table keyed by identifier: the
+    // entry's "Device" text; the identifier itself when the table has no entry or an empty
+    // one; the empty string for an entry without "Device".
+    static QString ModelNameForIdentifierInTable(const QString& identifier, const QVariantMap& table);
     // True for an empty URL; false for a web address; else whether its file exists.
     static bool urlIsLocalPath(const QUrl& url);
     // A web URL from typed text: "http://" is added when no scheme is given; schemes other
@@ -82,6 +92,16 @@ public:
     // The dotted text of the IPv4 address of socket address data (a sockaddr_in); empty
     // when the data is no IPv4 socket address.
     static QString getStringFromAddressData(const QByteArray& address);
+    // A service from the entries "domain", "type", "name" and "port" (read as a 32-bit
+    // integer), and the dictionary of those four entries of a service (the port a number).
+    static NetService netServiceByDictionary(const QVariantMap& dictionary);
+    static QVariantMap dictionaryByNetService(const NetService& service);
+    // A service with the URL's host as domain, its scheme as type, an empty name and its port.
+    static NetService NetServiceWithHTTPURL(const QUrl& url);
+    // "http://<host>:<port>" of a resolved service: its host name without the trailing dot,
+    // or the dotted text of its first address (null when it has none).
+    static QString HTTPURLWithNetServiceBonjour(const NetService& service);
+    static QString HTTPURLWithNetServiceIP(const NetService& service);
 
     // Menus
     // Unchecks every item of the menu whose text is one of the titles.

@@ -48,9 +48,9 @@ QString HVCUtilities::FileModifiedDateString(const QString& path)
     return HVUtilities::FileModifiedDateAtPath(path);
 }
 
-QString HVCUtilities::getNewPathby(const QString& path)
+QString HVCUtilities::getNewPathby(const QString& path, PathClaim claim)
 {
-    return HVUtilities::NewPathWithPath(path);
+    return HVUtilities::NewPathWithPath(path, claim);
 }
 
 QString HVCUtilities::formatDateValue(const QDateTime& date)

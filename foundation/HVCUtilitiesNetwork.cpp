@@ -6,6 +6,46 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+NetService HVCUtilities::netServiceByDictionary(const QVariantMap& dictionary)
+{
+    NetService service;
+    service.domain = dictionary.value(QStringLiteral("domain")).toString();
+    service.type = dictionary.value(QStringLiteral("type")).toString();
+    service.name = dictionary.value(QStringLiteral("name")).toString();
+    service.port = qint32(dictionary.value(QStringLiteral("port")).toLongLong());
+    return service;
+}
+
+QVariantMap HVCUtilities::dictionaryByNetService(const NetService& service)
+{
+    return {{QStringLiteral("domain"), service.domain},
+            {QStringLiteral("type"), service.type},
+            {QStringLiteral("name"), service.name},
+            {QStringLiteral("port"), service.port}};
+}
+
+NetService HVCUtilities::NetServiceWithHTTPURL(const QUrl& url)
+{
+    NetService service;
+    service.domain = url.host();
+    service.type = url.scheme();
+    service.name = QStringLiteral("");
+    service.port = url.port();
+    return service;
+}
+
+QString HVCUtilities::HTTPURLWithNetServiceBonjour(const NetService& service)
+{
+    return QStringLiteral("http://%1:%2").arg(service.hostName.chopped(service.hostName.isEmpty() ? 0 : 1)).arg(service.port);
+}
+
+QString HVCUtilities::HTTPURLWithNetServiceIP(const NetService& service)
+{
+    if (service.addresses.isEmpty())
+        return QString();
+    return QStringLiteral("http://%1:%2").arg(getStringFromAddressData(service.addresses.first())).arg(service.port);
+}
+
 std::optional<QMap<QString, QString>> HVCUtilities::getHTTPHeadInfoWithAuthToken(const QUrl& url, const QString& token)
 {
     QNetworkRequest request(url);

@@ -4,7 +4,10 @@
 #include "platform/SystemInfo.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -20,13 +23,25 @@ QSizeF HVCUtilities::DisplayDeviceScreenDPI()
     return screen ? QSizeF(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY()) : QSizeF();
 }
 
+QString HVCUtilities::ModelNameForIdentifierInTable(const QString& identifier, const QVariantMap& table)
+{
+    const QString model = identifier.isEmpty() ? QStringLiteral("Mac") : identifier;
+    const QVariantMap entry = table.value(model).toMap();
+    if (entry.isEmpty())
+        return model;
+    return entry.value(QStringLiteral("Device")).toString();
+}
+
 QString HVCUtilities::HVAppleModelName()
 {
     // The first non-empty name found is kept; an empty one is looked up again next time.
     static QString cached;
     if (!cached.isEmpty())
         return cached;
-    cached = HardwareModelString();
+    QFile resource(QStringLiteral(":/model-identifiers.json"));
+    const QVariantMap table = resource.open(QIODevice::ReadOnly)
+        ? QJsonDocument::fromJson(resource.readAll()).object().toVariantMap() : QVariantMap();
+    cached = ModelNameForIdentifierInTable(HardwareModelString(), table);
     return cached.isEmpty() ? QStringLiteral("Mac") : cached;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Class operations used throughout the application; never instantiated.
 
+#include "foundation/FreePath.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -67,8 +69,9 @@ public:
     // True when a folder exists there, else whether making it (with its parents) worked.
     static bool CreateFolderIfNeed(const QString& path);
     // The path itself when free, else the first free "<path without extension> N.<extension>"
-    // for N = 2, 3, ...; the path returned is claimed as an empty file (see ClaimFreePath).
-    static QString NewPathWithPath(const QString& path);
+    // for N = 2, 3, ...; the path returned is claimed as asked (see ClaimFreePath): by default
+    // as a folder when the path is a folder, else as an empty file.
+    static QString NewPathWithPath(const QString& path, PathClaim claim = PathClaim::Matching);
     // The number of non-folder items below the path, through all subfolders; 1 for a path
     // that is not a folder.
     static int NumberOfContentsInFolderDeeper(const QString& path);

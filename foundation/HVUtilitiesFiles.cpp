@@ -93,7 +93,7 @@ bool HVUtilities::CreateFolderIfNeed(const QString& path)
     return IsDirectoryAtPath(path) || (!path.isEmpty() && QDir().mkpath(path));
 }
 
-QString HVUtilities::NewPathWithPath(const QString& path)
+QString HVUtilities::NewPathWithPath(const QString& path, PathClaim claim)
 {
     const QString base = PathNames::withoutExtension(path);
     const QString extension = PathNames::extension(path);
@@ -102,7 +102,7 @@ QString HVUtilities::NewPathWithPath(const QString& path)
             return path;
         return extension.isEmpty() ? QStringLiteral("%1 %2").arg(base).arg(n)
                                    : QStringLiteral("%1 %2.%3").arg(base).arg(n).arg(extension);
-    }, 1, 99999999);
+    }, 1, 99999999, claim);
 }
 
 int HVUtilities::NumberOfContentsInFolderDeeper(const QString& path)

@@ -303,21 +303,6 @@ ScalableImage imageToFitSize(const ScalableImage& image, QSizeF size)
     });
 }
 
-ScalableImage filterGrayImage(const ScalableImage& image)
-{
-    QImage bitmap = CGImage(image).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const int g = std::clamp(int(std::lround(0.2125 * qRed(row[x]) + 0.7154 * qGreen(row[x]) + 0.0721 * qBlue(row[x]))), 0, 255);
-            row[x] = qRgba(g, g, g, qAlpha(row[x]));
-        }
-    }
-    if (bitmap.isNull())
-        return {};
-    return ScalableImage(image.size(), QList<QImage>{bitmap});
-}
-
 namespace {
 
 QByteArray encoded(const ScalableImage& image, const char* format, int quality)

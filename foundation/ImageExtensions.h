@@ -74,6 +74,9 @@ ScalableImage maskedImage(const ScalableImage& image, const ScalableImage& mask)
 // the file's type. Null without a file. Callable from any thread.
 QImage imageWithPreviewOfFileAtFileURLOfSizeAsIcon(const QUrl& url, QSizeF size, bool asIcon);
 QImage imageWithPreviewOfFileAtPathOfSizeAsIcon(const QString& path, QSizeF size, bool asIcon);
+// The icon of the file's type (from its name, and its content when it exists) in the icon
+// theme, fitted into `size` pixels; a plain sheet when the theme has none.
+QImage iconOfFileAtPath(const QString& path, QSize size);
 
 // Scales the picture in `data` to cover maxWidth × maxHeight, keeps the middle of that size
 // and writes it to `path` as JPEG (quality q when above 0, else 0.85, at most 1.0).
@@ -87,8 +90,22 @@ ScalableImage thumbnailImage(const ScalableImage& image, int side);
 void drawInRectOperationFraction(const ScalableImage& image, QPainter& painter, const QRectF& rect,
     QPainter::CompositionMode operation, float fraction);
 ScalableImage imageToFitSize(const ScalableImage& image, QSizeF size);
-// Each colour channel becomes the same weighted grey; alpha is kept.
+// The image through the named look, as a bitmap of the image's size:
+//   "Original"            the image itself
+//   "CIVignetteEffect"    darkened towards the edges: centre at the middle, intensity 0.9,
+//                         radius half the shorter side
+//   "CIPhotoEffectMono"   each colour channel the same weighted grey (as filterGrayImage)
+//   "CIPhotoEffectNoir"   that grey with its contrast raised by half
+//   "CISepiaTone"         brown tones
+//   "CIColorInvert"       every colour channel inverted
+// Alpha is kept. A null image for any other name.
+ScalableImage filterImageWithFilterName(const ScalableImage& image, const QString& name);
+// Each colour channel becomes the same weighted grey (0.2125 red, 0.7154 green, 0.0721 blue);
+// alpha is kept.
 ScalableImage filterGrayImage(const ScalableImage& image);
+// An icon container ("icns") holding the image fitted into width × width pixels as its one
+// PNG element: type ic07 for 128, ic08 for 256, ic09 for 512. Empty for any other width.
+QByteArray icnsDataWithWidth(const ScalableImage& image, int width);
 bool saveAtPathQuality(const ScalableImage& image, const QString& path, float quality);
 
 QByteArray JPEGDataFromImage(const ScalableImage& image, float compressionFactor);

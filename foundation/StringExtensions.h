@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
+
+class QTextDocument;
 
 // Helpers on text. Comparisons answer a negative number, zero or a positive number.
 namespace StringExtensions {
@@ -57,6 +60,9 @@ double pointY(const QString& text);
 
 // The URL of text with "://", else a file URL of the path (a leading "~" is the home folder).
 QUrl url(const QString& text);
+// The icon and small icon of that URL (URLExtensions::icon).
+std::shared_ptr<QTextDocument> icon(const QString& text);
+std::shared_ptr<QTextDocument> smallIcon(const QString& text);
 // The text with &, < and > escaped for XML.
 QString xmlString(const QString& text);
 

@@ -34,7 +34,7 @@ QString URLExtensions::lastPathComponentReplacingPathExtension(const QUrl& url, 
     return PathNames::lastComponent(URLReplacingPathExtension(url, extension).path());
 }
 
-QUrl URLExtensions::uniqueFileURL(const QUrl& url)
+QUrl URLExtensions::uniqueFileURL(const QUrl& url, PathClaim claim)
 {
     const QString path = url.toLocalFile();
     if (path.isEmpty())
@@ -46,7 +46,7 @@ QUrl URLExtensions::uniqueFileURL(const QUrl& url)
             return path;
         const QString name = QStringLiteral("%1-%2").arg(base).arg(n);
         return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
-    }, 0, std::numeric_limits<qint64>::max()));
+    }, 0, std::numeric_limits<qint64>::max(), claim));
 }
 
 bool URLExtensions::isTrashedFileURL(const QUrl& url)

@@ -1,8 +1,8 @@
 #include "UserDefaultsExtensions.h"
 
+#include "platform/FontFaces.h"
 #include "platform/UserDefaults.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QtEndian>
 #include <algorithm>
@@ -66,14 +66,13 @@ void setColorForKey(UserDefaults& defaults, const QColor& color, const QString& 
         defaults.removeObjectForKey(key);
 }
 
-QString fontName(const QFont& font) { return font.family(); }
+QString fontName(const QFont& font) { return FontFaces::faceNameOfFont(font); }
 
 std::optional<QFont> fontWithNameSize(const QString& name, double size)
 {
-    if (name.isEmpty() || !QFontDatabase::families().contains(name, Qt::CaseInsensitive))
-        return std::nullopt;
-    QFont font(name);
-    font.setPointSizeF(size > 0 ? size : QGuiApplication::font().pointSizeF());
+    std::optional<QFont> font = FontFaces::fontOfFaceName(name);
+    if (font)
+        font->setPointSizeF(size > 0 ? size : QGuiApplication::font().pointSizeF());
     return font;
 }
 

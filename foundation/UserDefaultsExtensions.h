@@ -9,8 +9,9 @@
 // Reading also accepts an array of numbers: 1 = grey, 2 = grey and alpha, 3 = red, green,
 // blue, 4 or more = red, green, blue, alpha (components clamped to 0...1).
 //
-// A font is stored under two keys: its name (the family) as a string and its point size as
-// a double.
+// A font is stored under two keys: the PostScript name of its face (as fontconfig picks the
+// face, so bold, italic and aliased families survive) as a string and its point size as a
+// double.
 //
 // None of these functions stores a default or synchronizes.
 
@@ -33,10 +34,11 @@ QColor colorForKey(const UserDefaults& defaults, const QString& key);
 // Stores the colour's bytes; an invalid colour removes the key.
 void setColorForKey(UserDefaults& defaults, const QColor& color, const QString& key);
 
-// The name a font is stored under.
+// The name a font is stored under: its face's PostScript name.
 QString fontName(const QFont& font);
-// The installed font of that name at that size (the application's default size for 0),
-// or nothing when no installed font has that name.
+// The installed face of that name (a PostScript name, a full name, or a family or alias
+// fontconfig resolves) at that size (the application's default size for 0), or nothing when
+// no installed font has that name.
 std::optional<QFont> fontWithNameSize(const QString& name, double size);
 // The font named under nameKey at the size under sizeKey (0 when absent), or nothing when
 // no name is stored or no installed font has it.

@@ -38,4 +38,22 @@ QWidget* subviewOfClass(QWidget* view, const QMetaObject& type)
     return nullptr;
 }
 
+void deactivateWellSubcontrols(QWidget* view)
+{
+    if (auto* own = dynamic_cast<WellSubcontrolsDeactivation*>(view))
+        own->deactivateWellSubcontrols();
+    else
+        deactivateWellSubcontrolsOfSubviews(view);
+}
+
+void deactivateWellSubcontrolsOfSubviews(QWidget* view)
+{
+    if (!view)
+        return;
+    for (QObject* child : view->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            deactivateWellSubcontrols(widget);
+    }
+}
+
 } // namespace ViewExtensions

@@ -1,6 +1,6 @@
 #pragma once
-// Widget helpers: rectangles on the screen and on device pixels, the backing scale, and
-// finding a child widget by class.
+// Widget helpers: rectangles on the screen and on device pixels, the backing scale, finding a
+// child widget by class, and passing the deactivation of colour wells down the view tree.
 
 #include <QRectF>
 #include <QWidget>
@@ -21,5 +21,18 @@ T* subviewOfClass(QWidget* view)
 {
     return static_cast<T*>(subviewOfClass(view, T::staticMetaObject));
 }
+
+// Views that act on deactivateWellSubcontrols (colour wells) implement this; an
+// implementation that should also reach its own subviews calls
+// deactivateWellSubcontrolsOfSubviews.
+class WellSubcontrolsDeactivation {
+public:
+    virtual ~WellSubcontrolsDeactivation() = default;
+    virtual void deactivateWellSubcontrols() = 0;
+};
+// The view's own deactivation when it has one, else the message passed on to each subview
+// in turn, so that it travels down the whole tree.
+void deactivateWellSubcontrols(QWidget* view);
+void deactivateWellSubcontrolsOfSubviews(QWidget* view);
 
 } // namespace ViewExtensions

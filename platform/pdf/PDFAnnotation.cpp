@@ -328,6 +328,8 @@ void PDFAnnotation::setBounds(const QRectF& bounds)
 {
     pdf_obj* const dict = object();
     const QRectF rect = bounds.normalized();
+    if (rect == this->bounds())
+        return;
     const QPointF delta = rect.topLeft() - this->bounds().topLeft();
     if (!delta.isNull()) {
         for (const char* key : kPointKeys) {
@@ -366,6 +368,8 @@ QString PDFAnnotation::contents() const
 
 void PDFAnnotation::setContents(const QString& contents)
 {
+    if (contents == this->contents())
+        return;
     pdf_obj* const dict = object();
     annot::putString(dict, "Contents", contents);
     didChange();
@@ -389,6 +393,8 @@ QColor PDFAnnotation::color() const
 
 void PDFAnnotation::setColor(const QColor& color)
 {
+    if (color == this->color())
+        return;
     pdf_obj* const dict = object();
     annot::putColor(dict, "C", color);
     const double alpha = color.isValid() ? color.alphaF() : 1.0;
@@ -409,6 +415,10 @@ QDateTime PDFAnnotation::modificationDate() const
 
 void PDFAnnotation::setModificationDate(const QDateTime& date)
 {
+    const QDateTime current = modificationDate();
+    // Dates are kept to the second.
+    if (date.isValid() == current.isValid() && (!date.isValid() || date.toSecsSinceEpoch() == current.toSecsSinceEpoch()))
+        return;
     pdf_obj* const dict = object();
     if (!date.isValid()) {
         annot::removeKey(dict, "M");
@@ -427,6 +437,8 @@ QString PDFAnnotation::userName() const
 
 void PDFAnnotation::setUserName(const QString& name)
 {
+    if (name == userName())
+        return;
     pdf_obj* const dict = object();
     annot::putString(dict, "T", name);
     didChange();
@@ -439,9 +451,16 @@ static int flags(pdf_obj* dict)
     return f;
 }
 
-static void putFlags(pdf_obj* dict, int f)
+// Flags tell readers how to treat the annotation, not what it shows: changing them keeps
+// the appearance stream, which may be another program's drawing that ours cannot match.
+void PDFAnnotation::changeFlags(int f)
 {
+    pdf_obj* const dict = object();
+    if (f == flags(dict))
+        return;
     fz::attempt([&] { pdf_dict_put_int(fz::ctx(), dict, PDF_NAME(F), f); });
+    if (auto page = page_.lock())
+        page->markChanged();
 }
 
 bool PDFAnnotation::shouldDisplay() const
@@ -452,10 +471,8 @@ bool PDFAnnotation::shouldDisplay() const
 
 void PDFAnnotation::setShouldDisplay(bool display)
 {
-    pdf_obj* const dict = object();
-    const int f = flags(dict);
-    putFlags(dict, display ? f & ~(kFlagHidden | kFlagNoView) : f | kFlagHidden);
-    didChange();
+    const int f = flags(object());
+    changeFlags(display ? f & ~(kFlagHidden | kFlagNoView) : f | kFlagHidden);
 }
 
 // The print flag alone: hiding an annotation for a while (as an editor over it does)
@@ -468,10 +485,8 @@ bool PDFAnnotation::shouldPrint() const
 
 void PDFAnnotation::setShouldPrint(bool print)
 {
-    pdf_obj* const dict = object();
-    const int f = flags(dict);
-    putFlags(dict, print ? f | kFlagPrint : f & ~kFlagPrint);
-    didChange();
+    const int f = flags(object());
+    changeFlags(print ? f | kFlagPrint : f & ~kFlagPrint);
 }
 
 QVariant PDFAnnotation::valueForAnnotationKey(const QString& key) const
@@ -565,12 +580,13 @@ void PDFAnnotation::setPopup(const std::shared_ptr<PDFAnnotationPopup>& popup)
     }
     annot::removeKey(object(), "Popup");
     popup_ = popup;
-    if (popup) {
-        if (auto page = page_.lock())
-            page->addAnnotation(popup); // links the two
-    }
-    if (auto page = page_.lock())
+    if (auto page = page_.lock()) {
+        if (popup) {
+            page->addAnnotation(popup);
+            linkPopup();
+        }
         page->markChanged();
+    }
 }
 
 void PDFAnnotation::linkPopup()

@@ -94,7 +94,9 @@ public:
     void setContents(const QString& contents);
     QColor color() const; // invalid when the annotation has none; alpha from /CA
     void setColor(const QColor& color);
-    std::optional<PDFBorder> border() const; // none when the annotation has no border
+    // None when the annotation has no border (a zero width); without /BS and /Border the
+    // 1-point solid border that readers draw.
+    std::optional<PDFBorder> border() const;
     void setBorder(const std::optional<PDFBorder>& border);
     QDateTime modificationDate() const;
     void setModificationDate(const QDateTime& date);
@@ -135,7 +137,9 @@ protected:
     // the document's objects can be stored in it; false when it belongs to another one.
     bool bindToDocument(const PDFDocumentRef& doc);
 
-    // Every setter ends here: redraws the appearance and marks the page changed.
+    // Every setter that changes what the annotation shows ends here: redraws the
+    // appearance and marks the page changed. A setter given the current value returns
+    // before it.
     void didChange();
     // An appearance the kind draws itself (image stamps); none lets the engine draw.
     virtual std::optional<PDFAppearance> ownAppearance() const { return std::nullopt; }
@@ -145,6 +149,7 @@ private:
     static PDFAnnotationRef make(const Source& source);
     void writeAppearance(const PDFAppearance& appearance);
     void synthesiseAppearance();
+    void changeFlags(int flags); // writes /F without redrawing
     void replaceDictionary(pdf_obj* dict);
     void linkPopup(); // writes /Popup and /Parent once both dictionaries have numbers
 

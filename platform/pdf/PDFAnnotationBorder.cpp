@@ -1,5 +1,6 @@
 // An annotation's border: written as a border style dictionary (/BS); read from it, or
-// from the older /Border array of files that have no /BS.
+// from the older /Border array of files that have no /BS. With neither, readers draw a
+// 1-point solid border, and that is the border answered.
 
 #include "PDFAnnotation.h"
 
@@ -50,9 +51,9 @@ std::optional<PDFBorder> PDFAnnotation::border() const
         border.setDashPattern(annot::numbers(dash));
         return border;
     }
-    // [horizontal-radius vertical-radius width [dash]]; a zero width is no border.
     if (!array)
-        return std::nullopt;
+        return border;
+    // [horizontal-radius vertical-radius width [dash]]; a zero width is no border.
     double width = 1;
     pdf_obj* dashArray = nullptr;
     fz::attempt([&] {
@@ -72,6 +73,8 @@ std::optional<PDFBorder> PDFAnnotation::border() const
 
 void PDFAnnotation::setBorder(const std::optional<PDFBorder>& border)
 {
+    if (border == this->border())
+        return;
     fz_context* c = fz::ctx();
     pdf_obj* dict = object();
     if (!border) {

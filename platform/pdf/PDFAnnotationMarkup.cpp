@@ -46,6 +46,8 @@ PDFMarkupType PDFAnnotationMarkup::markupType() const
 
 void PDFAnnotationMarkup::setMarkupType(PDFMarkupType type)
 {
+    if (type == markupType())
+        return;
     annot::putName(object(), "Subtype", kMarkupSubtypes[type >= 0 && type <= 2 ? type : 0]);
     didChange();
 }
@@ -57,6 +59,8 @@ QVector<QPointF> PDFAnnotationMarkup::quadrilateralPoints() const
 
 void PDFAnnotationMarkup::setQuadrilateralPoints(const QVector<QPointF>& points)
 {
+    if (points == quadrilateralPoints())
+        return;
     if (points.isEmpty())
         annot::removeKey(object(), "QuadPoints");
     else

@@ -29,6 +29,8 @@ QColor PDFAnnotationSquare::interiorColor() const
 
 void PDFAnnotationSquare::setInteriorColor(const QColor& color)
 {
+    if (color == interiorColor())
+        return;
     annot::putColor(object(), "IC", color);
     didChange();
 }
@@ -40,6 +42,8 @@ QColor PDFAnnotationCircle::interiorColor() const
 
 void PDFAnnotationCircle::setInteriorColor(const QColor& color)
 {
+    if (color == interiorColor())
+        return;
     annot::putColor(object(), "IC", color);
     didChange();
 }
@@ -61,6 +65,8 @@ QPointF PDFAnnotationLine::startPoint() const
 
 void PDFAnnotationLine::setStartPoint(const QPointF& point)
 {
+    if (point == startPoint())
+        return;
     const QPointF origin = bounds().topLeft();
     annot::putPoints(object(), "L", {point + origin, endPoint() + origin});
     didChange();
@@ -74,6 +80,8 @@ QPointF PDFAnnotationLine::endPoint() const
 
 void PDFAnnotationLine::setEndPoint(const QPointF& point)
 {
+    if (point == endPoint())
+        return;
     const QPointF origin = bounds().topLeft();
     annot::putPoints(object(), "L", {startPoint() + origin, point + origin});
     didChange();
@@ -105,12 +113,16 @@ static void putLineStyles(pdf_obj* dict, PDFLineStyle start, PDFLineStyle end)
 
 void PDFAnnotationLine::setStartLineStyle(PDFLineStyle style)
 {
+    if (style == startLineStyle())
+        return;
     putLineStyles(object(), style, endLineStyle());
     didChange();
 }
 
 void PDFAnnotationLine::setEndLineStyle(PDFLineStyle style)
 {
+    if (style == endLineStyle())
+        return;
     putLineStyles(object(), startLineStyle(), style);
     didChange();
 }
@@ -122,6 +134,8 @@ QColor PDFAnnotationLine::interiorColor() const
 
 void PDFAnnotationLine::setInteriorColor(const QColor& color)
 {
+    if (color == interiorColor())
+        return;
     annot::putColor(object(), "IC", color);
     didChange();
 }

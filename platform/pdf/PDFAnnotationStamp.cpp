@@ -34,6 +34,8 @@ QString PDFAnnotationStamp::name() const
 
 void PDFAnnotationStamp::setName(const QString& name)
 {
+    if (name == this->name())
+        return;
     if (name.isEmpty())
         annot::removeKey(object(), "Name");
     else

@@ -84,6 +84,8 @@ PDFTextAnnotationIconType PDFAnnotationText::iconType() const
 
 void PDFAnnotationText::setIconType(PDFTextAnnotationIconType type)
 {
+    if (type == iconType())
+        return;
     annot::putName(object(), "Name", kIconNames[type >= 0 && type < int(std::size(kIconNames)) ? type : 2]);
     didChange();
 }
@@ -145,6 +147,10 @@ void PDFAnnotationFreeText::setAlignment(Qt::Alignment alignment)
 {
     const int q = alignment & Qt::AlignHCenter ? 1 : alignment & Qt::AlignRight ? 2 : 0;
     pdf_obj* const dict = object();
+    int current = -1;
+    fz::attempt([&] { current = pdf_dict_get_int(fz::ctx(), dict, PDF_NAME(Q)); });
+    if (q == current)
+        return;
     fz::attempt([&] { pdf_dict_put_int(fz::ctx(), dict, PDF_NAME(Q), q); });
     didChange();
 }
@@ -174,6 +180,8 @@ bool PDFAnnotationPopup::isOpen() const
 
 void PDFAnnotationPopup::setIsOpen(bool open)
 {
+    if (open == isOpen())
+        return;
     pdf_obj* const dict = object();
     fz::attempt([&] { pdf_dict_put_bool(fz::ctx(), dict, PDF_NAME(Open), open); });
     didChange();

@@ -7,14 +7,38 @@
 
 namespace {
 
+QString damagedMessage(const QString& detail)
+{
+    return QStringLiteral("The file is not a PDF document or is damaged beyond repair (%1).").arg(detail);
+}
+
 // Opens a pdf_document from a file or from bytes; null and a message on failure.
 pdf_document* openPdf(const QString& path, const QByteArray* data, QString* error)
 {
+    // MuPDF's own words ("cannot open x: No such file or directory", "cannot tell in
+    // file") mean little to a reader: say what it is.
+    const QFileInfo info(path);
+    QString message;
+    if (!data && !info.exists())
+        message = QStringLiteral("There is no file at this location.");
+    else if (!data && info.isDir())
+        message = QStringLiteral("This is a folder, not a file.");
+    else if (!data && !info.isReadable())
+        message = QStringLiteral("You have no permission to read this file.");
+    else if (data ? data->isEmpty() : info.size() == 0)
+        message = QStringLiteral("The file is empty.");
+    if (!message.isEmpty()) {
+        if (error)
+            *error = message;
+        return nullptr;
+    }
+
     fz_context* c = fz::ctx();
     pdf_document* doc = nullptr;
     fz_buffer* buffer = nullptr;
     fz_stream* stream = nullptr;
     const QByteArray file = path.toLocal8Bit();
+    int pages = 0;
     bool ok = fz::attempt([&] {
         if (data) {
             buffer = fz::newBuffer(c, *data);
@@ -25,18 +49,20 @@ pdf_document* openPdf(const QString& path, const QByteArray* data, QString* erro
         }
         // Reading the page tree now turns damaged files into an error here, not later.
         if (!pdf_needs_password(c, doc))
-            pdf_count_pages(c, doc);
-    }, error);
+            pages = pdf_count_pages(c, doc);
+    }, &message);
     fz_drop_stream(c, stream);
     fz_drop_buffer(c, buffer);
+    // A file repaired down to no pages (one cut short) is as unreadable as one that
+    // cannot be repaired at all.
+    if (ok && pages == 0 && !pdf_needs_password(c, doc) && pdf_was_repaired(c, doc)) {
+        message = QStringLiteral("no pages left after repair");
+        ok = false;
+    }
     if (!ok) {
         pdf_drop_document(c, doc);
-        // MuPDF's own words ("no objects found") mean little to a reader: say what it is.
-        const QFileInfo info(path);
-        if (error && (data ? data->isEmpty() : info.isFile() && info.size() == 0))
-            *error = QStringLiteral("The file is empty.");
-        else if (error && (data || info.isReadable()))
-            *error = QStringLiteral("The file is not a PDF document or is damaged beyond repair (%1).").arg(*error);
+        if (error)
+            *error = damagedMessage(message);
         return nullptr;
     }
     return doc;
@@ -55,21 +81,30 @@ void PDFDocument::setMaker(Maker maker)
     installedMaker() = std::move(maker);
 }
 
-PDFDocumentRef PDFDocument::make(const Source& source)
+PDFDocumentRef PDFDocument::make(const Source& source, QString* error)
 {
-    return installedMaker() ? installedMaker()(source) : PDFDocumentRef(new PDFDocument(source));
+    // No exception leaves opening: a document whose object cannot be made (no memory,
+    // for one) is an error like any other. Its MuPDF document is left alone then, since
+    // the object that failed may or may not have released it already.
+    try {
+        return installedMaker() ? installedMaker()(source) : PDFDocumentRef(new PDFDocument(source));
+    } catch (const std::exception& e) {
+        if (error)
+            *error = damagedMessage(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
 }
 
 PDFDocumentRef PDFDocument::openFile(const QString& path, QString* error)
 {
     pdf_document* doc = openPdf(path, nullptr, error);
-    return doc ? make(Source(doc, path, {})) : nullptr;
+    return doc ? make(Source(doc, path, {}), error) : nullptr;
 }
 
 PDFDocumentRef PDFDocument::openData(const QByteArray& data, QString* error)
 {
     pdf_document* doc = openPdf({}, &data, error);
-    return doc ? make(Source(doc, {}, data)) : nullptr;
+    return doc ? make(Source(doc, {}, data), error) : nullptr;
 }
 
 PDFDocument::PDFDocument(const Source& source) : doc_(source.doc_), path_(source.path_), data_(source.data_)
@@ -87,7 +122,7 @@ PDFDocument::~PDFDocument()
             page->rebind(nullptr, nullptr);
     pages_.clear();
     for (const auto& weak : removedPages_)
-        if (const PDFPageRef page = weak.lock(); page && page->document_.expired()) // not moved elsewhere
+        if (const PDFPageRef page = weak.lock())
             page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
     forgetPageObjects();

@@ -93,8 +93,10 @@ public:
     int pageCount() const;
     PDFPageRef page(int index);
     int indexForPage(const PDFPage* page) const; // -1 when the page is not in the document
-    // Inserts `page` at `index`: a page removed from this document goes back as the same
-    // page; a page of another document is copied in and the object now belongs here.
+    // Inserts `page` at `index`: a page of this document moves there as the same page (one
+    // removed goes back); a page of another document is copied in as a new page, with its
+    // annotations and its links to pages also copied here, and its document keeps it as
+    // it was.
     void insertPageAtIndex(const PDFPageRef& page, int index);
     PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
     void removePageAtIndex(int index);
@@ -167,16 +169,20 @@ protected:
 private:
     friend class PDFPage;
     friend class PDFOutline;
-    static PDFDocumentRef make(const Source& source);
+    static PDFDocumentRef make(const Source& source, QString* error);
     PDFPageRef makePageAtIndex(int index); // null when the tree gives no page there
     void materializePages();
-    int treePageCount() const;
+    struct PageTree;
+    PageTree& pageTree();
+    int treePageCount(); // the pages the page tree reaches
     pdf_obj* pageObject(int index);
     void forgetPageObjects();
     void renumberLoadedPages();
     void resyncPages();
-    void detachFromOtherDocument(const PDFPageRef& page);
+    PDFPageRef insertedPage(int index);
+    void linkCopiedPage(const PDFPageRef& source, const PDFPageRef& copy);
     void prepareForWrite();
+    QString checkPassword(const PDFWriteOptions& options) const;
     void fileReplaced();
 
     pdf_document* doc_ = nullptr;
@@ -187,7 +193,12 @@ private:
     bool ownerUnlocked_ = false;
     std::vector<PDFPageRef> pages_; // by index; null until first asked for
     std::vector<std::weak_ptr<PDFPage>> removedPages_; // they let go of this document with it
-    struct PageTree;
+    struct PageCopy {
+        std::weak_ptr<PDFPage> source;  // a page of another document
+        std::weak_ptr<PDFPage> copy;    // its copy here
+        std::vector<int> linkedTargets; // the source pages (by object number) its links were copied for
+    };
+    std::vector<PageCopy> pageCopies_; // for the links between copies
     std::shared_ptr<PageTree> pageTree_; // the page dictionaries read so far; reset when the tree changes
     struct FindState;
     std::shared_ptr<FindState> find_; // the asynchronous search under way, if any

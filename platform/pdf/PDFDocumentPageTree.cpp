@@ -91,31 +91,52 @@ struct PDFDocument::PageTree {
     }
 };
 
-int PDFDocument::treePageCount() const
+PDFDocument::PageTree& PDFDocument::pageTree()
 {
+    if (pageTree_)
+        return *pageTree_;
+    fz_context* c = fz::ctx();
+    pageTree_ = std::make_shared<PageTree>();
     // MuPDF throws for a tree whose /Count is negative: it gives no pages.
     int count = 0;
-    fz::attempt([&] { count = pdf_count_pages(fz::ctx(), doc_); });
-    return std::max(count, 0);
+    int objects = 0;
+    pdf_obj* root = nullptr;
+    fz::attempt([&] {
+        objects = pdf_xref_len(c, doc_);
+        root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages");
+        count = pdf_count_pages(c, doc_);
+    });
+    // Every page is an object of its own, so a count above the file's objects is not
+    // believed (a /Count of 2147483647 would have us allocate for that many pages): the
+    // whole tree is read, and the pages end with the last one it reaches.
+    const bool absurd = count > objects;
+    pageTree_->count = size_t(std::clamp(count, 0, objects));
+    if (root)
+        pageTree_->enter(c, root, pageTree_->count);
+    else
+        pageTree_->byLookup = true;
+    if (absurd && pageTree_->count > 0) {
+        pageTree_->readTo(c, doc_, pageTree_->count - 1);
+        auto& found = pageTree_->objects;
+        while (!found.empty() && !found.back())
+            found.pop_back();
+        pageTree_->count = found.size();
+    }
+    return *pageTree_;
+}
+
+int PDFDocument::treePageCount()
+{
+    return int(pageTree().count);
 }
 
 pdf_obj* PDFDocument::pageObject(int index)
 {
-    fz_context* c = fz::ctx();
-    if (!pageTree_) {
-        pageTree_ = std::make_shared<PageTree>();
-        pdf_obj* root = nullptr;
-        fz::attempt([&] { root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages"); });
-        pageTree_->count = size_t(treePageCount());
-        if (root)
-            pageTree_->enter(c, root, pageTree_->count);
-        else
-            pageTree_->byLookup = true;
-    }
-    if (index < 0 || size_t(index) >= pageTree_->count)
+    PageTree& tree = pageTree();
+    if (index < 0 || size_t(index) >= tree.count)
         return nullptr;
-    pageTree_->readTo(c, doc_, size_t(index));
-    return pageTree_->objects[size_t(index)];
+    tree.readTo(fz::ctx(), doc_, size_t(index));
+    return tree.objects[size_t(index)];
 }
 
 void PDFDocument::forgetPageObjects()

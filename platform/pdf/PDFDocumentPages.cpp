@@ -4,8 +4,10 @@
 #include "PDFDocument.h"
 
 #include "Fz.h"
+#include "PDFLinkInternal.h"
 #include "PDFPage.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -17,47 +19,118 @@ pdf_obj* const kCopiedPageKeys[] = {
     PDF_NAME(TrimBox),  PDF_NAME(ArtBox),    PDF_NAME(Rotate),   PDF_NAME(UserUnit), PDF_NAME(Group),
 };
 
-// Copies the annotations of `src` onto `page` of `map`'s document. Links and form
-// widgets point into their own document and pop-ups hang on their parents, so those
-// stay behind; the references to the old page and to other annotations are left out so
-// that the copy pulls nothing more of the other document in.
-void copyAnnotations(fz_context* c, pdf_document* doc, pdf_graft_map* map, pdf_obj* src, pdf_obj* page)
+// The page a go-to link of `from` leads to, or null for other links.
+pdf_obj* goToPage(fz_context* c, pdf_document* from, pdf_obj* link)
 {
-    pdf_obj* annots = pdf_dict_get(c, src, PDF_NAME(Annots));
-    pdf_obj* copies = nullptr;
-    pdf_obj* copy = nullptr;
-    fz_var(copies);
-    fz_var(copy);
+    pdf_obj* dest = pdf_dict_get(c, link, PDF_NAME(Dest));
+    pdf_obj* action = pdf_dict_get(c, link, PDF_NAME(A));
+    if (!dest && pdf_name_eq(c, pdf_dict_get(c, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+        dest = pdf_dict_get(c, action, PDF_NAME(D));
+    pdf_obj* array = dest ? explicitDestination(c, from, dest) : nullptr;
+    pdf_obj* page = pdf_array_get(c, array, 0);
+    return pdf_is_indirect(c, page) ? page : nullptr;
+}
+
+bool isGoToLink(fz_context* c, pdf_obj* annot)
+{
+    return pdf_name_eq(c, pdf_dict_get(c, annot, PDF_NAME(Subtype)), PDF_NAME(Link))
+        && (pdf_dict_get(c, annot, PDF_NAME(Dest))
+            || pdf_name_eq(c, pdf_dict_getp(c, annot, "A/S"), PDF_NAME(GoTo)));
+}
+
+// A copy in `doc` of the annotation dictionary `annot` for the page `page`, without the
+// entries in `left` (each ends with null). The references to the old page and to other
+// annotations are always left out, so that the copy pulls nothing more of the other
+// document in.
+pdf_obj* copyAnnotation(fz_context* c, pdf_document* doc, pdf_graft_map* map, pdf_obj* annot, pdf_obj* page,
+                        pdf_obj* const* left)
+{
+    pdf_obj* copy = pdf_new_dict(c, doc, pdf_dict_len(c, annot));
     fz_try(c)
     {
-        copies = pdf_new_array(c, doc, pdf_array_len(c, annots));
+        for (int k = 0; k < pdf_dict_len(c, annot); ++k) {
+            pdf_obj* key = pdf_dict_get_key(c, annot, k);
+            bool skip = pdf_name_eq(c, key, PDF_NAME(P)) || pdf_name_eq(c, key, PDF_NAME(Popup))
+                || pdf_name_eq(c, key, PDF_NAME(Parent)) || pdf_name_eq(c, key, PDF_NAME(IRT));
+            for (pdf_obj* const* l = left; *l && !skip; ++l)
+                skip = pdf_name_eq(c, key, *l);
+            if (!skip)
+                pdf_dict_put_drop(c, copy, key, pdf_graft_mapped_object(c, map, pdf_dict_get_val(c, annot, k)));
+        }
+        pdf_dict_put(c, copy, PDF_NAME(P), page);
+    }
+    fz_catch(c)
+    {
+        pdf_drop_obj(c, copy);
+        fz_rethrow(c);
+    }
+    return copy;
+}
+
+// Adds to `page`'s /Annots the new object made of `annot`, dropping `annot`.
+void appendAnnotation(fz_context* c, pdf_document* doc, pdf_obj* page, pdf_obj* annot)
+{
+    fz_try(c)
+    {
+        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+        if (!pdf_is_array(c, annots))
+            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(c, annots, pdf_add_object(c, doc, annot));
+    }
+    fz_always(c) { pdf_drop_obj(c, annot); }
+    fz_catch(c) { fz_rethrow(c); }
+}
+
+// Copies the annotations of `src` onto `page` of `map`'s document. Go-to links are
+// copied by copyLinks() once the page they lead to has a copy here; form widgets belong
+// to their document's form and pop-ups hang on their parents, so those stay behind.
+void copyAnnotations(fz_context* c, pdf_document* doc, pdf_graft_map* map, pdf_obj* src, pdf_obj* page)
+{
+    static pdf_obj* const kNothingMore[] = {nullptr};
+    pdf_obj* annots = pdf_dict_get(c, src, PDF_NAME(Annots));
+    for (int i = 0; i < pdf_array_len(c, annots); ++i) {
+        pdf_obj* annot = pdf_array_get(c, annots, i);
+        pdf_obj* subtype = pdf_dict_get(c, annot, PDF_NAME(Subtype));
+        if (pdf_is_dict(c, annot) && !isGoToLink(c, annot) && !pdf_name_eq(c, subtype, PDF_NAME(Widget))
+            && !pdf_name_eq(c, subtype, PDF_NAME(Popup)))
+            appendAnnotation(c, doc, page, copyAnnotation(c, doc, map, annot, page, kNothingMore));
+    }
+}
+
+// Copies onto `copy`, a page of `doc`, the go-to links of `src`, a page of `from`, that
+// lead to `target` of `from`, leading to `targetCopy` instead.
+void copyLinks(fz_context* c, pdf_document* doc, pdf_document* from, pdf_obj* src, pdf_obj* copy, pdf_obj* target,
+               pdf_obj* targetCopy)
+{
+    static pdf_obj* const kDestination[] = {PDF_NAME(Dest), PDF_NAME(A), nullptr};
+    pdf_graft_map* map = pdf_new_graft_map(c, doc);
+    pdf_obj* link = nullptr;
+    fz_var(link);
+    fz_try(c)
+    {
+        pdf_obj* annots = pdf_dict_get(c, src, PDF_NAME(Annots));
         for (int i = 0; i < pdf_array_len(c, annots); ++i) {
             pdf_obj* annot = pdf_array_get(c, annots, i);
-            pdf_obj* subtype = pdf_dict_get(c, annot, PDF_NAME(Subtype));
-            if (!pdf_is_dict(c, annot) || pdf_name_eq(c, subtype, PDF_NAME(Link))
-                || pdf_name_eq(c, subtype, PDF_NAME(Widget)) || pdf_name_eq(c, subtype, PDF_NAME(Popup)))
+            if (!isGoToLink(c, annot) || pdf_to_num(c, goToPage(c, from, annot)) != pdf_to_num(c, target))
                 continue;
-            copy = pdf_new_dict(c, doc, pdf_dict_len(c, annot));
-            for (int k = 0; k < pdf_dict_len(c, annot); ++k) {
-                pdf_obj* key = pdf_dict_get_key(c, annot, k);
-                if (pdf_name_eq(c, key, PDF_NAME(P)) || pdf_name_eq(c, key, PDF_NAME(Popup))
-                    || pdf_name_eq(c, key, PDF_NAME(Parent)) || pdf_name_eq(c, key, PDF_NAME(IRT)))
-                    continue;
-                pdf_obj* value = pdf_graft_mapped_object(c, map, pdf_dict_get_val(c, annot, k));
-                pdf_dict_put_drop(c, copy, key, value);
-            }
-            pdf_dict_put(c, copy, PDF_NAME(P), page);
-            pdf_array_push_drop(c, copies, pdf_add_object(c, doc, copy));
-            pdf_drop_obj(c, copy);
-            copy = nullptr;
+            pdf_obj* dest = pdf_dict_get(c, annot, PDF_NAME(Dest));
+            if (!dest)
+                dest = pdf_dict_getp(c, annot, "A/D");
+            pdf_obj* array = explicitDestination(c, from, dest);
+            link = copyAnnotation(c, doc, map, annot, copy, kDestination);
+            pdf_obj* retargeted = pdf_dict_put_array(c, link, PDF_NAME(Dest), pdf_array_len(c, array));
+            pdf_array_push(c, retargeted, targetCopy);
+            for (int k = 1; k < pdf_array_len(c, array); ++k)
+                pdf_array_push_drop(c, retargeted, pdf_graft_mapped_object(c, map, pdf_array_get(c, array, k)));
+            pdf_obj* made = link;
+            link = nullptr;
+            appendAnnotation(c, doc, copy, made);
         }
-        if (pdf_array_len(c, copies) > 0)
-            pdf_dict_put(c, page, PDF_NAME(Annots), copies);
     }
     fz_always(c)
     {
-        pdf_drop_obj(c, copy);
-        pdf_drop_obj(c, copies);
+        pdf_drop_obj(c, link);
+        pdf_drop_graft_map(c, map);
     }
     fz_catch(c) { fz_rethrow(c); }
 }
@@ -190,61 +263,85 @@ void PDFDocument::markPagesChanged()
     emit pagesChanged();
 }
 
-void PDFDocument::detachFromOtherDocument(const PDFPageRef& page)
-{
-    // The other document keeps its page under a new object, made now so that it still
-    // knows the page's original index.
-    PDFDocumentRef other = page->document();
-    if (!other || other.get() == this)
-        return;
-    for (size_t i = 0; i < other->pages_.size(); ++i)
-        if (other->pages_[i] == page) {
-            PDFPageRef fresh = other->makePageAtIndex(int(i));
-            if (fresh)
-                fresh->originalIndex_ = page->originalIndex_;
-            other->pages_[i] = fresh;
-        }
-}
-
 void PDFDocument::insertPageAtIndex(const PDFPageRef& page, int index)
 {
     if (!page || !page->object() || locked_)
         return;
     fz_context* c = fz::ctx();
-    const bool ours = page->document().get() == this;
-    if (ours && page->pageIndex() >= 0) {
-        // Already in the document: a move.
-        const int from = page->pageIndex();
-        removePageAtIndex(from);
-    }
-    materializePages();
-    index = qBound(0, index, pageCount());
-
-    if (ours) {
-        const bool inserted = fz::attempt([&] { pdf_insert_page(c, doc_, index, page->object()); });
-        forgetPageObjects();
-        if (!inserted)
-            return;
-    } else {
+    if (page->document().get() != this) {
+        // A page of another document is copied; that document keeps its page as it was.
+        materializePages();
+        index = qBound(0, index, pageCount());
         pdf_obj* copy = nullptr;
         const bool inserted = fz::attempt([&] {
             copy = copyPage(c, doc_, page->object());
             pdf_insert_page(c, doc_, index, copy);
         });
-        forgetPageObjects();
-        if (!inserted) {
-            pdf_drop_obj(c, copy);
-            return;
-        }
-        detachFromOtherDocument(page);
-        page->rebind(shared_from_this(), copy);
         pdf_drop_obj(c, copy);
-        page->originalIndex_ = -1;
-        page->markChanged();
+        forgetPageObjects();
+        if (inserted)
+            if (const PDFPageRef made = insertedPage(index))
+                linkCopiedPage(page, made);
+        return;
     }
+    if (page->pageIndex() >= 0) // already in the document: a move
+        removePageAtIndex(page->pageIndex());
+    materializePages();
+    index = qBound(0, index, pageCount());
+    const bool inserted = fz::attempt([&] { pdf_insert_page(c, doc_, index, page->object()); });
+    forgetPageObjects();
+    if (!inserted)
+        return;
     pages_.insert(pages_.begin() + index, page);
     renumberLoadedPages();
     markPagesChanged();
+}
+
+PDFPageRef PDFDocument::insertedPage(int index)
+{
+    // The page dictionary is in the tree at `index`: make its object, a page new here.
+    pages_.insert(pages_.begin() + index, nullptr);
+    renumberLoadedPages();
+    const PDFPageRef made = page(index);
+    if (made) {
+        made->originalIndex_ = -1;
+        made->markChanged();
+    }
+    markPagesChanged();
+    return made;
+}
+
+void PDFDocument::linkCopiedPage(const PDFPageRef& source, const PDFPageRef& copy)
+{
+    // Go-to links between pages copied from one document lead to the copies, whichever
+    // page was copied first; links to pages with no copy here are left out.
+    std::erase_if(pageCopies_, [](const PageCopy& r) { return r.source.expired() || r.copy.expired(); });
+    pageCopies_.push_back({source, copy, {}});
+    const PDFDocumentRef from = source->document();
+    if (!from)
+        return;
+    fz_context* c = fz::ctx();
+    // Copies onto `to`'s copy the links of its source page to `target`'s source page.
+    const auto link = [&](PageCopy& to, const PageCopy& target) {
+        const PDFPageRef src = to.source.lock(), dst = to.copy.lock();
+        const PDFPageRef targetSource = target.source.lock(), targetCopy = target.copy.lock();
+        const int number = pdf_to_num(c, targetSource->object());
+        if (std::find(to.linkedTargets.begin(), to.linkedTargets.end(), number) != to.linkedTargets.end())
+            return;
+        to.linkedTargets.push_back(number);
+        if (fz::attempt([&] {
+                copyLinks(c, doc_, from->pdf(), src->object(), dst->object(), targetSource->object(), targetCopy->object());
+            }))
+            dst->dropLoadedPage(); // MuPDF's page lists its links when loaded
+        dst->markChanged();
+    };
+    PageCopy& added = pageCopies_.back();
+    link(added, added);
+    for (PageCopy& other : pageCopies_)
+        if (&other != &added && other.source.lock()->document() == from) {
+            link(other, added);
+            link(added, other);
+        }
 }
 
 PDFPageRef PDFDocument::insertBlankPageAtIndex(const QSizeF& size, int index)
@@ -266,15 +363,7 @@ PDFPageRef PDFDocument::insertBlankPageAtIndex(const QSizeF& size, int index)
         return nullptr;
     }
     pdf_drop_obj(c, obj);
-    pages_.insert(pages_.begin() + index, nullptr);
-    renumberLoadedPages();
-    PDFPageRef blank = page(index);
-    if (blank) {
-        blank->originalIndex_ = -1;
-        blank->markChanged();
-    }
-    markPagesChanged();
-    return blank;
+    return insertedPage(index);
 }
 
 void PDFDocument::removePageAtIndex(int index)

@@ -77,6 +77,101 @@ bool writeDocument(pdf_document* doc, fz_output* out, const pdf_write_options& o
     }, error);
 }
 
+// The bytes of `doc` written with `options`; empty and a message on failure.
+QByteArray writeBytes(pdf_document* doc, const pdf_write_options& options, QString* error)
+{
+    fz_context* c = fz::ctx();
+    fz_buffer* buffer = nullptr;
+    fz_output* out = nullptr;
+    QByteArray data;
+    const bool ok = fz::attempt([&] {
+        buffer = fz_new_buffer(c, 64 * 1024);
+        out = fz_new_output_with_buffer(c, buffer);
+    }, error) && writeDocument(doc, out, options, error);
+    if (ok)
+        data = fz::bytes(c, buffer);
+    fz_drop_output(c, out);
+    fz_drop_buffer(c, buffer);
+    return data;
+}
+
+// Whether `data` opens as a PDF that `password` unlocks (when it needs one) with `pages`
+// pages.
+bool opensWith(const QByteArray& data, const QString& password, int pages)
+{
+    fz_context* c = fz::ctx();
+    const QByteArray utf8 = password.toUtf8();
+    fz_buffer* buffer = nullptr;
+    fz_stream* stream = nullptr;
+    pdf_document* doc = nullptr;
+    bool ok = false;
+    fz::attempt([&] {
+        buffer = fz_new_buffer_from_shared_data(c, reinterpret_cast<const unsigned char*>(data.constData()),
+                                                size_t(data.size()));
+        stream = fz_open_buffer(c, buffer);
+        doc = pdf_open_document_with_stream(c, stream);
+        ok = (!pdf_needs_password(c, doc) || pdf_authenticate_password(c, doc, utf8.constData()))
+             && pdf_count_pages(c, doc) == pages;
+    });
+    pdf_drop_document(c, doc);
+    fz_drop_stream(c, stream);
+    fz_drop_buffer(c, buffer);
+    return ok;
+}
+
+// Puts back into the /Encrypt dictionary the password hashes MuPDF authenticated with.
+// Rebuilding the cross-reference table of a damaged file can read an indirect /Encrypt
+// dictionary as if it were encrypted, garbling them, and the file written from it then
+// opens with no password.
+void restoreEncryptDictionary(pdf_document* doc)
+{
+    fz_context* c = fz::ctx();
+    pdf_crypt* crypt = doc->crypt;
+    fz::attempt([&] {
+        pdf_obj* encrypt = pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Encrypt));
+        if (!crypt || !pdf_is_dict(c, encrypt))
+            return;
+        const bool aes256 = pdf_crypt_revision(c, crypt) >= 5; // 48-byte hashes and wrapped keys
+        const size_t hash = aes256 ? 48 : 32;
+        pdf_dict_put_string(c, encrypt, PDF_NAME(O), reinterpret_cast<const char*>(pdf_crypt_owner_password(c, crypt)), hash);
+        pdf_dict_put_string(c, encrypt, PDF_NAME(U), reinterpret_cast<const char*>(pdf_crypt_user_password(c, crypt)), hash);
+        if (aes256) {
+            pdf_dict_put_string(c, encrypt, PDF_NAME(OE), reinterpret_cast<const char*>(pdf_crypt_owner_encryption(c, crypt)), 32);
+            pdf_dict_put_string(c, encrypt, PDF_NAME(UE), reinterpret_cast<const char*>(pdf_crypt_user_encryption(c, crypt)), 32);
+            pdf_dict_put_string(c, encrypt, PDF_NAME(Perms), reinterpret_cast<const char*>(pdf_crypt_permissions_encryption(c, crypt)), 16);
+        }
+    });
+}
+
+// Whether the written file is encrypted, and so read back before it is handed out:
+// MuPDF's writer can produce files whose password no longer opens them.
+bool needsCheck(const PDFWriteOptions& options, bool encrypted)
+{
+    return options.encryption == PDFWriteOptions::Encryption::Keep ? encrypted
+                                                                   : options.encryption != PDFWriteOptions::Encryption::None;
+}
+
+// The bytes of `doc` written with `options`, once they open with `password` and have
+// as many pages as `doc`; written again with the /Encrypt dictionary restored when the
+// file's own encryption is kept; empty and a message when they still do not.
+QByteArray checkedBytes(pdf_document* doc, const pdf_write_options& options, const QString& password, QString* error)
+{
+    int pages = -1;
+    fz::attempt([&] { pages = pdf_count_pages(fz::ctx(), doc); });
+    QByteArray data = writeBytes(doc, options, error);
+    if (data.isEmpty() || opensWith(data, password, pages))
+        return data;
+    if (options.do_encrypt == PDF_ENCRYPT_KEEP) {
+        restoreEncryptDictionary(doc);
+        data = writeBytes(doc, options, error);
+        if (!data.isEmpty() && opensWith(data, password, pages))
+            return data;
+    }
+    if (error)
+        *error = QStringLiteral("The document could not be written: the written file does not open with its password.");
+    return {};
+}
+
 } // namespace
 
 bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& options, QString* error)
@@ -105,13 +200,22 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
     }
     if (ok) {
         prepareForWrite();
-        fz_context* c = fz::ctx();
-        fz_output* out = nullptr;
-        ok = fz::attempt([&] {
-            out = fz_new_output(c, 64 * 1024, &file, writeToSaveFile, nullptr, nullptr);
-            out->tell = tellSaveFile;
-        }, &message) && writeDocument(doc_, out, mupdfOptions, &message);
-        fz_drop_output(c, out);
+        if (needsCheck(options, isEncrypted())) {
+            const QByteArray data = checkedBytes(doc_, mupdfOptions, checkPassword(options), &message);
+            ok = !data.isEmpty();
+            if (ok && file.write(data) != data.size()) {
+                message = file.errorString();
+                ok = false;
+            }
+        } else {
+            fz_context* c = fz::ctx();
+            fz_output* out = nullptr;
+            ok = fz::attempt([&] {
+                out = fz_new_output(c, 64 * 1024, &file, writeToSaveFile, nullptr, nullptr);
+                out->tell = tellSaveFile;
+            }, &message) && writeDocument(doc_, out, mupdfOptions, &message);
+            fz_drop_output(c, out);
+        }
         // The rename: until here the target keeps its bytes; MuPDF goes on reading the
         // file it opened, which stays readable after it has been replaced.
         if (ok && (file.error() != QFileDevice::NoError || !file.commit())) {
@@ -141,20 +245,16 @@ QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QStri
     }
     emit didBeginWrite();
     prepareForWrite();
-    fz_context* c = fz::ctx();
-    fz_buffer* buffer = nullptr;
-    fz_output* out = nullptr;
-    QByteArray data;
-    bool ok = fz::attempt([&] {
-        buffer = fz_new_buffer(c, 64 * 1024);
-        out = fz_new_output_with_buffer(c, buffer);
-    }, error) && writeDocument(doc_, out, mupdfOptions, error);
-    if (ok)
-        data = fz::bytes(c, buffer);
-    fz_drop_output(c, out);
-    fz_drop_buffer(c, buffer);
+    const QByteArray data = needsCheck(options, isEncrypted())
+                                ? checkedBytes(doc_, mupdfOptions, checkPassword(options), error)
+                                : writeBytes(doc_, mupdfOptions, error);
     emit didEndWrite();
     return data;
+}
+
+QString PDFDocument::checkPassword(const PDFWriteOptions& options) const
+{
+    return options.encryption == PDFWriteOptions::Encryption::Keep ? password_ : options.userPassword;
 }
 
 void PDFDocument::fileReplaced()

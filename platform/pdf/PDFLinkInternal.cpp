@@ -21,16 +21,6 @@ double numberOrUnspecified(fz_context* c, pdf_obj* value)
     return pdf_is_number(c, value) ? double(pdf_to_real(c, value)) : kUnspecified;
 }
 
-// Follows named destinations and /D dictionaries to the explicit destination array.
-pdf_obj* explicitDestination(fz_context* c, pdf_document* doc, pdf_obj* dest)
-{
-    if (pdf_is_name(c, dest) || pdf_is_string(c, dest))
-        dest = pdf_lookup_dest(c, doc, dest);
-    if (pdf_is_dict(c, dest))
-        dest = pdf_dict_get(c, dest, PDF_NAME(D));
-    return pdf_is_array(c, dest) ? dest : nullptr;
-}
-
 // Reads an explicit destination array. The page is a page reference, or an integer in
 // destinations of other files.
 void readDestination(fz_context* c, pdf_document* doc, pdf_obj* array, DestinationParts& parts)
@@ -125,6 +115,15 @@ QUrl urlForFile(const QString& file)
 }
 
 } // namespace
+
+pdf_obj* explicitDestination(fz_context* c, pdf_document* doc, pdf_obj* dest)
+{
+    if (pdf_is_name(c, dest) || pdf_is_string(c, dest))
+        dest = pdf_lookup_dest(c, doc, dest);
+    if (pdf_is_dict(c, dest))
+        dest = pdf_dict_get(c, dest, PDF_NAME(D));
+    return pdf_is_array(c, dest) ? dest : nullptr;
+}
 
 PDFDestination destinationFromObject(PDFDocument& doc, pdf_obj* dest)
 {

@@ -9,6 +9,10 @@
 
 class PDFDocument;
 
+// Follows named destinations and /D dictionaries to the explicit destination array;
+// null when there is none. Inside fz::run only.
+pdf_obj* explicitDestination(fz_context* c, pdf_document* doc, pdf_obj* dest);
+
 // An explicit destination array (/XYZ, /Fit, /FitH, /FitV, /FitR, /FitB, /FitBH, /FitBV),
 // a dictionary with /D, or a named destination (a name or a string). An invalid
 // destination (no page of this document) when it cannot be resolved.

@@ -79,7 +79,11 @@ pdf_page* PDFPage::pdf() const
     if (!fz::attempt([&] { loaded = pdf_load_page(c, doc->pdf(), index); }))
         return nullptr;
     // MuPDF caches loaded pages by number; a page loaded for this number must be ours.
-    if (loaded && loaded->obj != obj_) {
+    // The same object may come as another reference: after MuPDF rebuilt the
+    // cross-reference table of a damaged file, its page tree is read anew.
+    const bool ours = loaded && (loaded->obj == obj_
+                                 || (pdf_is_indirect(c, obj_) && pdf_to_num(c, loaded->obj) == pdf_to_num(c, obj_)));
+    if (loaded && !ours) {
         fz_drop_page(c, reinterpret_cast<fz_page*>(loaded));
         return nullptr;
     }

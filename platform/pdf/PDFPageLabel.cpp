@@ -7,6 +7,9 @@
 #include "Fz.h"
 #include "PDFDocument.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Number trees nest; files with a loop in /Kids must not hang us.
@@ -49,23 +52,29 @@ QString roman(int value)
     return text;
 }
 
+// Letter labels repeat one letter once more for each round of 26; a label is kept to this
+// many letters, and larger values are written as decimal numbers, as roman numerals are.
+constexpr qint64 kMaxLetters = 64;
+
 // a..z, then aa..zz, aaa..: the letter repeated once more for each round of 26.
-QString letters(int value)
+QString letters(qint64 value)
 {
-    return QString((value - 1) / 26 + 1, QChar('a' + (value - 1) % 26));
+    return QString(qsizetype((value - 1) / 26 + 1), QChar(char16_t(u'a' + (value - 1) % 26)));
 }
 
-QString number(const QByteArray& style, int value)
+// The label number of a page; 64 bits, since a start near the integer limit plus the
+// page's offset in its range passes it.
+QString number(const QByteArray& style, qint64 value)
 {
     if (style == "D")
         return QString::number(value);
     // Roman numerals are written for 1 to 4999; other values as decimal numbers.
     if (style == "r" || style == "R") {
-        const QString text = value > 0 && value < 5000 ? roman(value) : QString::number(value);
+        const QString text = value > 0 && value < 5000 ? roman(int(value)) : QString::number(value);
         return style == "R" ? text.toUpper() : text;
     }
     if (style == "a" || style == "A") {
-        const QString text = value > 0 ? letters(value) : QString::number(value);
+        const QString text = value > 0 && value <= 26 * kMaxLetters ? letters(value) : QString::number(value);
         return style == "A" ? text.toUpper() : text;
     }
     return {}; // no style: the prefix alone
@@ -83,7 +92,7 @@ QString PDFPage::label() const
     bool found = false;
     const char* style = "";
     const char* prefix = nullptr;
-    int first = 1;
+    qint64 first = 1;
     int start = 0;
     fz::attempt([&] {
         pdf_obj* tree = pdf_dict_gets(c, pdf_dict_get(c, pdf_trailer(c, doc->pdf()), PDF_NAME(Root)),
@@ -99,8 +108,8 @@ QString PDFPage::label() const
             if (pdf_is_string(c, p))
                 prefix = pdf_to_text_string(c, p);
             pdf_obj* st = pdf_dict_gets(c, range, "St");
-            if (pdf_is_int(c, st) && pdf_to_int(c, st) > 0)
-                first = pdf_to_int(c, st);
+            if (pdf_is_int(c, st) && pdf_to_int64(c, st) > 0)
+                first = std::min<int64_t>(pdf_to_int64(c, st), INT_MAX); // larger starts are absurd
         }
     });
     if (!found)

@@ -43,8 +43,21 @@ TEST(CursorExtensions, CursorFromImageRendersFourDensities)
     EXPECT_FALSE(CursorWithPDFImage(ScalableImage()));
     EXPECT_FALSE(CursorWithPDFImage(ImageExtensions::imageWithSizeDrawingHandler({1, 20}, nullptr)));
     EXPECT_FALSE(CursorWithPDFHotSpot("no such image", {1, 1}));
-    EXPECT_FALSE(cameraCursor()); // no artwork: none, and none again
+}
+
+TEST(CursorExtensions, MissingArtworkIsNotKept)
+{
+    // No artwork: none, and nothing kept, so artwork that comes later is found.
     EXPECT_FALSE(cameraCursor());
+    ImageExtensions::setImageNamed("CameraCursor",
+                                   ImageExtensions::imageWithSizeDrawingHandler({16, 16}, [](QPainter& p, const QRectF& r) {
+                                       p.fillRect(r, Qt::black);
+                                       return true;
+                                   }));
+    const auto cursor = cameraCursor();
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot(), QPoint(8, 8));
+    EXPECT_EQ(cursor->pixmap().deviceIndependentSize(), QSizeF(16, 16));
 }
 
 TEST(CursorExtensions, CircleCursor)

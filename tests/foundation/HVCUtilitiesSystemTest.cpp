@@ -1,5 +1,6 @@
 #include "foundation/HVCUtilities.h"
 #include "foundation/VXMailHelper.h"
+#include "platform/SystemInfo.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -53,11 +54,57 @@ TEST(HVCUtilitiesSystem, LocalURLsAndEncodings)
     EXPECT_TRUE(HVCUtilities::getStringFromAddressData(data.left(4)).isEmpty());
 }
 
+TEST(HVCUtilitiesSystem, NetServiceForms)
+{
+    // The dictionary form round-trips; a port given as text or as a wide number is read as a
+    // 32-bit integer.
+    const NetService printer{"local.", "_ipp._tcp.", "Office Printer", 631, {}, {}};
+    const QVariantMap dictionary = HVCUtilities::dictionaryByNetService(printer);
+    EXPECT_EQ(dictionary, (QVariantMap{{"domain", "local."}, {"type", "_ipp._tcp."}, {"name", "Office Printer"}, {"port", 631}}));
+    EXPECT_EQ(HVCUtilities::netServiceByDictionary(dictionary), printer);
+    EXPECT_EQ(HVCUtilities::netServiceByDictionary({{"port", "8080"}}).port, 8080);
+    EXPECT_EQ(HVCUtilities::netServiceByDictionary({{"port", qint64(0x100000050)}}).port, 0x50);
+    EXPECT_EQ(HVCUtilities::netServiceByDictionary({}), (NetService{"", "", "", 0, {}, {}}));
+
+    const NetService web = HVCUtilities::NetServiceWithHTTPURL(QUrl("http://example.org:8080/path"));
+    EXPECT_EQ(web, (NetService{"example.org", "http", "", 8080, {}, {}}));
+    EXPECT_TRUE(web.name.isEmpty() && !web.name.isNull());
+    EXPECT_EQ(HVCUtilities::NetServiceWithHTTPURL(QUrl("https://example.org/")).port, -1);
+
+    // A resolved service: its host name without the trailing dot, or its first address.
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "10.0.0.7", &address.sin_addr);
+    NetService resolved{"local.", "_http._tcp.", "Box", 8000, "box.local.", {}};
+    resolved.addresses = {QByteArray(reinterpret_cast<const char*>(&address), sizeof address), QByteArray("other")};
+    EXPECT_EQ(HVCUtilities::HTTPURLWithNetServiceBonjour(resolved), "http://box.local:8000");
+    EXPECT_EQ(HVCUtilities::HTTPURLWithNetServiceIP(resolved), "http://10.0.0.7:8000");
+    resolved.addresses.clear();
+    EXPECT_TRUE(HVCUtilities::HTTPURLWithNetServiceIP(resolved).isNull());
+}
+
 TEST(HVCUtilitiesSystem, ModelNameAndScreen)
 {
-    const QString model = HVCUtilities::HVAppleModelName();
-    EXPECT_FALSE(model.isEmpty());
-    EXPECT_EQ(HVCUtilities::HVAppleModelName(), model);
+    const QVariantMap table{
+        {"Book1,1", QVariantMap{{"Device", "Notebook"}}},
+        {"Empty1,1", QVariantMap{}},
+        {"Nameless1,1", QVariantMap{{"Year", 2020}}},
+        {"Mac", QVariantMap{{"Device", "Unnamed machine"}}},
+    };
+    const struct {
+        const char* identifier;
+        const char* name;
+    } cases[] = {
+        {"Book1,1", "Notebook"}, {"Other1,1", "Other1,1"}, {"Empty1,1", "Empty1,1"},
+        {"Nameless1,1", ""},     {"", "Unnamed machine"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HVCUtilities::ModelNameForIdentifierInTable(c.identifier, table), c.name) << c.identifier;
+    EXPECT_EQ(HVCUtilities::ModelNameForIdentifierInTable("", {}), "Mac");
+
+    // This machine has no table: the firmware's name, else "Mac".
+    const QString firmware = HardwareModelString();
+    EXPECT_EQ(HVCUtilities::HVAppleModelName(), firmware.isEmpty() ? QString("Mac") : firmware);
     const QSizeF dpi = HVCUtilities::DisplayDeviceScreenDPI();
     EXPECT_GT(dpi.width(), 0);
     EXPECT_GT(dpi.height(), 0);

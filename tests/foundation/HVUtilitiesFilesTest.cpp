@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
@@ -89,8 +90,22 @@ TEST(HVUtilitiesFiles, NewPathClaimsTheFirstFreeName)
     EXPECT_TRUE(QFile::exists(dir.filePath("report 2.pdf")));
     EXPECT_EQ(HVCUtilities::getNewPathby(report), dir.filePath("report 3.pdf"));
 
-    QDir(dir.path()).mkdir("folder");
-    EXPECT_EQ(HVUtilities::NewPathWithPath(dir.filePath("folder")), dir.filePath("folder 2"));
+    // Beside a folder the name is claimed with a folder, which the caller then fills.
+    QDir(dir.path()).mkdir("Export");
+    EXPECT_EQ(HVUtilities::NewPathWithPath(dir.filePath("Export")), dir.filePath("Export 2"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Export 2")).isDir());
+    EXPECT_TRUE(QDir().mkpath(dir.filePath("Export 2/inner")));
+    EXPECT_EQ(HVCUtilities::getNewPathby(dir.filePath("Export")), dir.filePath("Export 3"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Export 3")).isDir());
+    EXPECT_EQ(HVUtilities::NewPathWithPath(dir.filePath("New"), PathClaim::Folder), dir.filePath("New"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("New")).isDir());
+
+    // Only a name: nothing is left behind.
+    EXPECT_EQ(HVUtilities::NewPathWithPath(report, PathClaim::Name), dir.filePath("report 4.pdf"));
+    EXPECT_EQ(HVUtilities::NewPathWithPath(report, PathClaim::Name), dir.filePath("report 4.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("report 4.pdf")));
+    EXPECT_EQ(HVUtilities::NewPathWithPath(dir.filePath("Export"), PathClaim::Name), dir.filePath("Export 4"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Export 4")));
 
     const QString free = dir.filePath("free.txt");
     EXPECT_EQ(HVUtilities::NewPathWithPath(free), free);

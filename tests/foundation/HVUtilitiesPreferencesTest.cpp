@@ -1,9 +1,10 @@
+#include "foundation/FontExtensions.h"
 #include "foundation/HVCUtilities.h"
 #include "foundation/HVUtilities.h"
 #include "foundation/UserDefaultsExtensions.h"
 #include "platform/UserDefaults.h"
 
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -112,34 +113,95 @@ TEST_F(PreferencesTest, ArchivedColourRoundTripsExactly)
     EXPECT_EQ(archivedColor(Qt::white).toHex(), "48564301ffffffffffffffff");
 }
 
-TEST_F(PreferencesTest, FontForms)
+// The face a font resolves to, as the font system reports it.
+struct Face {
+    QString family, style;
+    bool bold, italic;
+    bool operator==(const Face&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Face& face)
 {
-    const QString family = QFontDatabase::families().value(0);
-    ASSERT_FALSE(family.isEmpty());
-    QFont fallback(family);
-    fallback.setPointSizeF(12);
+    return out << qPrintable(face.family) << " / " << qPrintable(face.style) << (face.bold ? " bold" : "")
+               << (face.italic ? " italic" : "");
+}
+Face faceOf(const QFont& font)
+{
+    const QFontInfo info(font);
+    return {info.family(), info.styleName(), info.bold(), info.italic()};
+}
 
-    // A stored name without a size: that font at the default size; nothing stored.
-    store().setStringForKey(family, "name");
-    std::optional<QFont> font = HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", fallback);
-    ASSERT_TRUE(font);
-    EXPECT_EQ(font->family(), family);
-    EXPECT_EQ(font->pointSizeF(), QGuiApplication::font().pointSizeF());
-    EXPECT_FALSE(store().objectForKey("size").isValid());
+TEST_F(PreferencesTest, FontFormsKeepTheFaceAcrossARestart)
+{
+    QFont boldItalic("DejaVu Sans", 14);
+    boldItalic.setBold(true);
+    boldItalic.setItalic(true);
+    QFont serifItalic("DejaVu Serif", 9.5);
+    serifItalic.setItalic(true);
+    QFont condensedBold("DejaVu Sans Condensed", 10);
+    condensedBold.setBold(true);
+    const QFont sans("Sans", 12);
+    const QFont helvetica("Helvetica", 11);
+    const QFont sansSerifBold("sans-serif", 8, QFont::Bold);
 
-    // No name, or a name no installed font has: the default's name and size are stored.
-    const char* names[] = {nullptr, "No Such Font Family 123"};
-    for (const char* name : names) {
+    for (const QFont& chosen : {boldItalic, serifItalic, condensedBold, sans, helvetica, sansSerifBold}) {
+        SCOPED_TRACE(chosen.toString().toStdString());
+        const Face expected = faceOf(chosen);
+        // Written as the getter's write-back, then read by another store on the same file and
+        // by the standard store after a fresh start, as the next run of the program does.
         store().removeObjectForKey("name");
-        if (name)
-            store().setStringForKey(name, "name");
-        EXPECT_FALSE(fontForNameKeySizeKey(store(), "name", "size"));
-        font = HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", fallback);
+        std::optional<QFont> font = HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", chosen);
         ASSERT_TRUE(font);
-        EXPECT_EQ(onDisk("name"), QVariant(family));
-        EXPECT_EQ(onDisk("size"), QVariant(12.0));
-        store().removeObjectForKey("size");
+        const QVariant stored = onDisk("name");
+        const std::optional<QFont> other = fontForNameKeySizeKey(UserDefaults("preferences"), "name", "size");
+        ASSERT_TRUE(other);
+        EXPECT_EQ(faceOf(*other), expected);
+        EXPECT_EQ(other->pointSizeF(), chosen.pointSizeF());
+
+        UserDefaults::setStorageDirectory(UserDefaults::storageDirectory());
+        font = HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", QFont("DejaVu Serif", 30));
+        ASSERT_TRUE(font);
+        EXPECT_EQ(faceOf(*font), expected);
+        EXPECT_EQ(FontExtensions::isBold(*font), chosen.bold());
+        EXPECT_EQ(FontExtensions::isItalic(*font), chosen.italic());
+        EXPECT_EQ(font->pointSizeF(), chosen.pointSizeF());
+        // Reading did not write over the choice.
+        EXPECT_EQ(onDisk("name"), stored);
     }
+}
+
+TEST_F(PreferencesTest, FontFormsReadNamesOfFamiliesAliasesAndFaces)
+{
+    const QFont fallback("DejaVu Serif", 12);
+    const struct {
+        const char* name;
+        bool found;
+        const char* style;
+    } cases[] = {
+        {"DejaVuSans-BoldOblique", true, "Bold Oblique"}, // a face's PostScript name
+        {"DejaVu Sans Bold", true, "Bold"},               // its full name
+        {"DejaVu Sans", true, "Book"},                    // a family: its regular face
+        {"Sans", true, "Book"},                           // aliases, resolved by fontconfig
+        {"Helvetica", true, "Book"},
+        {"No Such Font Family 123", false, ""},
+        {"NoSuchFace-Bold", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setStringForKey(c.name, "name");
+        store().removeObjectForKey("size");
+        const std::optional<QFont> read = fontForNameKeySizeKey(store(), "name", "size");
+        EXPECT_EQ(bool(read), c.found);
+        if (read) {
+            EXPECT_EQ(QFontInfo(*read).styleName(), c.style);
+            EXPECT_EQ(read->pointSizeF(), QGuiApplication::font().pointSizeF());
+        }
+        // A name no installed font has counts as absent: the default is stored in its place.
+        const std::optional<QFont> font = HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", fallback);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(store().objectForKey("name"), QVariant(c.found ? QString(c.name) : fontName(fallback)));
+        EXPECT_EQ(store().objectForKey("size").isValid(), !c.found);
+    }
+    EXPECT_EQ(fontName(fallback), "DejaVuSerif");
 
     store().removeObjectForKey("name");
     EXPECT_FALSE(HVUtilities::FontForNameKeySizeKeyWithDefault("name", "size", std::nullopt));

@@ -3,6 +3,7 @@
 
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
 
@@ -152,6 +153,65 @@ TEST(ImageExtensions, RoundedThumbnailsAndGrey)
     EXPECT_EQ(qGray(filterGrayImage(red).bitmap(1.0).pixel(3, 3)), 54);
 }
 
+TEST(ImageExtensions, NamedLooks)
+{
+    // A half-transparent orange (200, 100, 50): each look as a pixel of its own.
+    const ScalableImage orange = imageWithCGImage(solid({40, 40}, QColor(200, 100, 50, 128)));
+    const struct {
+        const char* name;
+        QColor centre;
+    } looks[] = {
+        {"CIPhotoEffectMono", QColor(118, 118, 118, 128)},
+        {"CIPhotoEffectNoir", QColor(113, 113, 113, 128)},
+        {"CISepiaTone", QColor(164, 146, 114, 128)},
+        {"CIColorInvert", QColor(55, 155, 205, 128)},
+        {"CIVignetteEffect", QColor(200, 100, 50, 128)}, // untouched in the middle
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        const ScalableImage filtered = filterImageWithFilterName(orange, look.name);
+        ASSERT_FALSE(filtered.isNull());
+        EXPECT_EQ(filtered.size(), orange.size());
+        const QColor centre = filtered.bitmap(1.0).pixelColor(20, 20);
+        for (auto [got, want] : {std::pair{centre.red(), look.centre.red()}, {centre.green(), look.centre.green()},
+                                 {centre.blue(), look.centre.blue()}, {centre.alpha(), look.centre.alpha()}})
+            EXPECT_NEAR(got, want, 2);
+    }
+    // The vignette darkens the corners most and the middle of an edge less; alpha stays.
+    const QImage vignette = filterImageWithFilterName(orange, "CIVignetteEffect").bitmap(1.0);
+    EXPECT_LT(vignette.pixelColor(0, 0).red(), 40);
+    EXPECT_GT(vignette.pixelColor(20, 0).red(), 80);
+    EXPECT_LT(vignette.pixelColor(20, 0).red(), 160);
+    EXPECT_NEAR(vignette.pixelColor(0, 0).alpha(), 128, 1);
+
+    const ScalableImage original = filterImageWithFilterName(orange, "Original");
+    EXPECT_EQ(original.representations().constFirst().constBits(), orange.representations().constFirst().constBits());
+    EXPECT_TRUE(filterImageWithFilterName(orange, "CINoSuchFilter").isNull());
+    EXPECT_TRUE(filterImageWithFilterName(ScalableImage(), "CISepiaTone").isNull());
+}
+
+TEST(ImageExtensions, IconDataHoldsOnePngElement)
+{
+    const ScalableImage wide = imageWithCGImage(solid({60, 30}, Qt::red));
+    for (auto [width, type] : {std::pair{128, "ic07"}, {256, "ic08"}, {512, "ic09"}}) {
+        SCOPED_TRACE(width);
+        const QByteArray data = icnsDataWithWidth(wide, width);
+        ASSERT_GT(data.size(), 16);
+        EXPECT_EQ(data.left(4), "icns");
+        EXPECT_EQ(qFromBigEndian<quint32>(data.constData() + 4), quint32(data.size()));
+        EXPECT_EQ(data.mid(8, 4), type);
+        EXPECT_EQ(qFromBigEndian<quint32>(data.constData() + 12), quint32(data.size() - 8));
+        // The element is the picture fitted into the square, as PNG.
+        const QImage element = QImage::fromData(data.mid(16), "PNG");
+        ASSERT_EQ(element.size(), QSize(width, width));
+        EXPECT_EQ(element.pixelColor(width / 2, width / 2), QColor(Qt::red));
+        EXPECT_EQ(element.pixelColor(width / 2, 2).alpha(), 0);
+    }
+    for (int width : {64, 0, 129})
+        EXPECT_TRUE(icnsDataWithWidth(wide, width).isEmpty()) << width;
+    EXPECT_TRUE(icnsDataWithWidth(ScalableImage(), 128).isEmpty());
+}
+
 TEST(ImageExtensions, BitmapConversionsAndMasks)
 {
     const QImage bitmap = solid({30, 10}, Qt::blue);
@@ -242,6 +302,31 @@ TEST(ImageExtensions, FilePreviews)
     EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
     EXPECT_TRUE(imageWithPreviewOfFileAtFileURLOfSizeAsIcon(QUrl(), {64, 64}, false).isNull());
     EXPECT_TRUE(imageWithPreviewOfFileAtFileURLOfSizeAsIcon(QUrl("https://example.org/a.pdf"), {64, 64}, false).isNull());
+}
+
+TEST(ImageExtensions, PicturePreviewsShowTheirContent)
+{
+    QTemporaryDir dir;
+    // Red on the left, blue on the right: the preview must show the picture, not an icon.
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(200, 0, 200, 200, Qt::blue);
+    for (const char* format : {"png", "jpg"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir.filePath(QStringLiteral("picture.%1").arg(format));
+        ASSERT_TRUE(picture.save(path, format));
+        const QImage preview = QtConcurrent::run([&] { return imageWithPreviewOfFileAtPathOfSizeAsIcon(path, {100, 100}, false); }).result();
+        ASSERT_EQ(preview.size(), QSize(100, 50));
+        EXPECT_GT(qRed(preview.pixel(10, 25)), 200);
+        EXPECT_LT(qBlue(preview.pixel(10, 25)), 60);
+        EXPECT_GT(qBlue(preview.pixel(90, 25)), 200);
+        EXPECT_LT(qRed(preview.pixel(90, 25)), 60);
+    }
+    // A file named like a picture that holds none gets its type's icon.
+    const QString broken = fixtures::writeFile(dir.path(), "broken.png", "not a picture");
+    const QImage icon = imageWithPreviewOfFileAtPathOfSizeAsIcon(broken, {64, 64}, false);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(std::max(icon.width(), icon.height()), 64);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "foundation/ViewExtensions.h"
 
 #include <QLabel>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTabletEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -59,6 +61,48 @@ TEST(EventExtensions, LocationInViewAndPointingDevice)
     setCurrentPointingDeviceType(pointingDeviceTypeOf(QPointingDevice::PointerType::Eraser));
     EXPECT_EQ(currentPointingDeviceType(), 3u);
     setCurrentPointingDeviceType(0);
+}
+
+TEST(EventExtensions, TabletEventsRecordThePointingDevice)
+{
+    const QPointingDevice pen("pen", 1, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                              QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    const QPointingDevice eraser("eraser", 2, QInputDevice::DeviceType::Stylus,
+                                 QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Position, 1, 2);
+    const QPointingDevice puck("puck", 3, QInputDevice::DeviceType::Puck, QPointingDevice::PointerType::Cursor,
+                               QInputDevice::Capability::Position, 1, 4);
+    auto tablet = [](QEvent::Type type, const QPointingDevice& device) {
+        return QTabletEvent(type, &device, QPointF(5, 5), QPointF(5, 5), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
+                            Qt::NoButton, Qt::NoButton);
+    };
+    QWidget view;
+    view.resize(50, 50);
+    // Proximity events go to the application, drawing events to the widget under the pen;
+    // both pass the application's recorder.
+    const struct {
+        QEvent::Type type;
+        const QPointingDevice* device;
+        bool toApplication;
+        unsigned expected;
+    } steps[] = {
+        {QEvent::TabletEnterProximity, &pen, true, PenPointingDevice},
+        {QEvent::TabletLeaveProximity, &pen, true, UnknownPointingDevice},
+        {QEvent::TabletEnterProximity, &eraser, true, EraserPointingDevice},
+        {QEvent::TabletPress, &pen, false, PenPointingDevice},
+        {QEvent::TabletMove, &puck, false, CursorPointingDevice},
+        {QEvent::MouseMove, &puck, false, CursorPointingDevice},
+        {QEvent::TabletLeaveProximity, &puck, true, UnknownPointingDevice},
+    };
+    for (const auto& step : steps) {
+        if (step.type == QEvent::MouseMove) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &move);
+        } else {
+            QTabletEvent event = tablet(step.type, *step.device);
+            QCoreApplication::sendEvent(step.toApplication ? static_cast<QObject*>(qApp) : &view, &event);
+        }
+        EXPECT_EQ(currentPointingDeviceType(), step.expected) << step.type;
+    }
 }
 
 TEST(MenuExtensions, ItemsActionsAndSubmenus)
@@ -132,10 +176,41 @@ TEST(ViewExtensions, SubviewsScaleAndAlignment)
 
     EXPECT_EQ(ViewExtensions::backingScale(&root), 1.0);
     EXPECT_EQ(ViewExtensions::backingAlignedRect(&root, {0.4, 1.6, 10.2, 2.2}), QRectF(0, 2, 11, 2));
+    // A window at (100, 50) holding the box at (5, 5) holding the inner view at (10, 20).
     root.move(100, 50);
     box->move(5, 5);
-    EXPECT_EQ(ViewExtensions::convertRectToScreen(box, {1, 2, 3, 4}).size(), QSizeF(3, 4));
-    EXPECT_EQ(ViewExtensions::convertRectToScreen(box, {1, 2, 3, 4}).topLeft(), QPointF(box->mapToGlobal(QPoint(1, 2))));
+    auto* inner = new QWidget(box);
+    inner->move(10, 20);
+    EXPECT_EQ(ViewExtensions::convertRectToScreen(box, {1, 2, 3, 4}), QRectF(106, 57, 3, 4));
+    EXPECT_EQ(ViewExtensions::convertRectToScreen(inner, {0.5, 0.25, 7, 8}), QRectF(115.5, 75.25, 7, 8));
+    EXPECT_EQ(ViewExtensions::convertRectToScreen(&root, {-10, 0, 1, 1}), QRectF(90, 50, 1, 1));
+}
+
+// A view that does something of its own on deactivation, like a colour well.
+class Well : public QWidget, public ViewExtensions::WellSubcontrolsDeactivation {
+public:
+    using QWidget::QWidget;
+    void deactivateWellSubcontrols() override { ++deactivations; }
+    int deactivations = 0;
+};
+
+TEST(ViewExtensions, DeactivationTravelsDownTheWholeTree)
+{
+    QWidget root;
+    auto* panel = new QWidget(&root);
+    auto* first = new Well(new QWidget(panel));
+    auto* second = new Well(&root);
+    auto* nested = new Well(first); // below a well that handles the message itself
+    new QLabel(panel);
+    ViewExtensions::deactivateWellSubcontrols(&root);
+    EXPECT_EQ(first->deactivations, 1);
+    EXPECT_EQ(second->deactivations, 1);
+    EXPECT_EQ(nested->deactivations, 0);
+    ViewExtensions::deactivateWellSubcontrols(panel);
+    EXPECT_EQ(first->deactivations, 2);
+    EXPECT_EQ(second->deactivations, 1);
+    ViewExtensions::deactivateWellSubcontrolsOfSubviews(first);
+    EXPECT_EQ(nested->deactivations, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "foundation/BracketedStrings.h"
 #include "foundation/FontExtensions.h"
 #include "foundation/NumberExtensions.h"
+#include "foundation/Scanner.h"
 #include "foundation/StringExtensions.h"
 
 #include <QDir>
@@ -164,13 +165,19 @@ TEST(StringExtensions, ComparisonsConversionsAndValidation)
 
 TEST(StringExtensions, SizeOfLaidOutText)
 {
-    const QFont font("Sans", 12);
-    const QSizeF empty = sizeWithCTFontConstrainedToSize("", font, QSizeF(200, 1000));
-    EXPECT_GE(empty.height(), QFontMetricsF(font).leading());
+    // The height is what the layout needs plus one point: one line of "word", then three
+    // lines of it wrapped at a width that holds one word.
+    const QFont font("DejaVu Sans", 12);
+    const QFontMetricsF metrics(font);
+    const double word = metrics.horizontalAdvance("word");
     const QSizeF one = sizeWithCTFontConstrainedToSize("word", font, QSizeF(200, 1000));
-    const QSizeF wrapped = sizeWithCTFontConstrainedToSize("word word word word word word", font, QSizeF(60, 1000));
-    EXPECT_GT(wrapped.height(), one.height());
-    EXPECT_LE(wrapped.width(), 60);
+    EXPECT_DOUBLE_EQ(one.width(), word);
+    EXPECT_DOUBLE_EQ(one.height(), metrics.height() + 1);
+    const QSizeF wrapped = sizeWithCTFontConstrainedToSize("word word word", font, QSizeF(word * 1.5, 1000));
+    EXPECT_EQ(wrapped, sizeWithCTFontConstrainedToSize("word\nword\nword", font, QSizeF(200, 1000)));
+    EXPECT_GT(wrapped.height(), 3 * metrics.height() + 1);
+    // Empty text still takes the point.
+    EXPECT_GE(sizeWithCTFontConstrainedToSize("", font, QSizeF(200, 1000)).height(), 1);
 }
 
 TEST(NumberExtensions, Counters)
@@ -224,6 +231,16 @@ TEST(FontExtensions, ConvertedCopiesLeaveTheFontAlone)
 
 TEST(AttributedStringExtensions, ControlTextColourOnRunsWithoutOrInTextColour)
 {
+    // Text and control text in colours of their own, so that the run in text colour shows
+    // whether it was recoloured.
+    const struct Restore {
+        QPalette saved = QGuiApplication::palette();
+        ~Restore() { QGuiApplication::setPalette(saved); }
+    } restore;
+    QPalette palette = restore.saved;
+    palette.setColor(QPalette::Text, QColor(10, 20, 30));
+    palette.setColor(QPalette::ButtonText, QColor(200, 100, 0));
+    QGuiApplication::setPalette(palette);
     const QColor text = QGuiApplication::palette().color(QPalette::Text);
     auto document = std::make_shared<QTextDocument>();
     QTextCursor cursor(document.get());
@@ -245,6 +262,8 @@ TEST(AttributedStringExtensions, ControlTextColourOnRunsWithoutOrInTextColour)
     };
     EXPECT_EQ(colorAt(*copy, 2), control);
     EXPECT_EQ(colorAt(*copy, 8), QColor(Qt::red));
+    EXPECT_EQ(colorAt(*copy, 12), control); // was in text colour
+    EXPECT_EQ(colorAt(*document, 12), text);
     EXPECT_FALSE(QTextCursor(document.get()).charFormat().hasProperty(QTextFormat::ForegroundBrush));
 
     auto unchanged = std::make_shared<QTextDocument>();
@@ -263,3 +282,44 @@ TEST(BracketedStrings, SixDecimals)
     EXPECT_EQ(BracketedTransformString(QTransform(1, 2, 3, 4, 5, 6)),
               "[1.000000, 2.000000, 3.000000, 4.000000, 5.000000, 6.000000]");
 }
+
+namespace {
+
+TEST(Scanner, ScanAndPeekOneCharacter)
+{
+    Scanner scanner(" \n a\tb ");
+    char16_t c = 0;
+    // Peeking skips what is to be skipped but leaves the location alone, with or without a
+    // place for the character.
+    EXPECT_TRUE(scanner.peekCharacter(&c));
+    EXPECT_EQ(c, u'a');
+    EXPECT_TRUE(scanner.peekCharacter(nullptr));
+    EXPECT_EQ(scanner.scanLocation(), 0);
+
+    EXPECT_TRUE(scanner.scanCharacter(&c));
+    EXPECT_EQ(c, u'a');
+    EXPECT_EQ(scanner.scanLocation(), 4);
+    EXPECT_TRUE(scanner.scanCharacter(nullptr));
+    EXPECT_EQ(scanner.scanLocation(), 6);
+
+    // Only skipped characters are left: no character, the location stays.
+    c = u'x';
+    EXPECT_FALSE(scanner.peekCharacter(&c));
+    EXPECT_FALSE(scanner.scanCharacter(&c));
+    EXPECT_EQ(c, u'x');
+    EXPECT_EQ(scanner.scanLocation(), 6);
+
+    // Skipping nothing, a space is a character like any other.
+    scanner.setCharactersToBeSkipped(std::nullopt);
+    scanner.setScanLocation(0);
+    EXPECT_TRUE(scanner.scanCharacter(&c));
+    EXPECT_EQ(c, u' ');
+    EXPECT_EQ(scanner.scanLocation(), 1);
+    scanner.setCharactersToBeSkipped(CharacterSet::withCharacters(u"\n "));
+    EXPECT_TRUE(scanner.scanCharacter(&c));
+    EXPECT_EQ(c, u'a');
+    EXPECT_TRUE(scanner.scanCharacter(&c));
+    EXPECT_EQ(c, u'\t');
+}
+
+} // namespace

@@ -1,11 +1,16 @@
+#include "foundation/StringExtensions.h"
 #include "foundation/URLExtensions.h"
 #include "tests/support/FileFixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <gtest/gtest.h>
 
 using namespace URLExtensions;
@@ -32,6 +37,48 @@ TEST(URLExtensions, UniqueFileURLClaimsTheFirstFreeName)
     EXPECT_EQ(uniqueFileURL(free), QUrl::fromLocalFile(dir.filePath("page-3.png")));
     touch(dir.filePath("plain"));
     EXPECT_EQ(uniqueFileURL(QUrl::fromLocalFile(dir.filePath("plain"))), QUrl::fromLocalFile(dir.filePath("plain-1")));
+
+    QDir(dir.path()).mkdir("pages");
+    EXPECT_EQ(uniqueFileURL(QUrl::fromLocalFile(dir.filePath("pages"))), QUrl::fromLocalFile(dir.filePath("pages-1")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("pages-1")).isDir());
+    EXPECT_EQ(uniqueFileURL(free, PathClaim::Name), QUrl::fromLocalFile(dir.filePath("page-4.png")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("page-4.png")));
+}
+
+// The one image a text holds: its resource name and the image.
+std::pair<QString, QImage> onlyImage(const std::shared_ptr<QTextDocument>& text)
+{
+    if (!text || text->toPlainText() != QString(QChar::ObjectReplacementCharacter))
+        return {};
+    QTextCursor cursor(text.get());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QString name = cursor.charFormat().toImageFormat().name();
+    return {name, text->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>()};
+}
+
+TEST(URLExtensions, IconsOfFilesAndAddresses)
+{
+    QTemporaryDir dir;
+    const QString pdf = touch(dir.filePath("report.pdf"));
+    const struct {
+        std::shared_ptr<QTextDocument> text;
+        QString name;
+        int side;
+    } cases[] = {
+        {icon(QUrl::fromLocalFile(pdf)), "report.tiff", 32},
+        {smallIcon(QUrl::fromLocalFile(pdf)), "report.tiff", 16},
+        {StringExtensions::icon(pdf), "report.tiff", 32},
+        {StringExtensions::smallIcon(dir.path()), QFileInfo(dir.path()).fileName() + ".tiff", 16},
+        {icon(QUrl("https://example.org/a/page.html")), "page.tiff", 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto [name, image] = onlyImage(c.text);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(std::max(image.width(), image.height()), c.side);
+    }
+    EXPECT_FALSE(icon(QUrl()));
+    EXPECT_FALSE(smallIcon(QUrl()));
 }
 
 TEST(URLExtensions, TrashedFiles)

@@ -25,7 +25,7 @@ TEST(HVPDFViewSetupTest, FreshPreferencesHoldTheFirstViewsDefaults)
     EXPECT_EQ(UserDefaultsExtensions::colorForKey(disk, HVAnnotation_InteriorColorKey), coral);
     EXPECT_EQ(disk.doubleForKey(HVAnnotation_LineWidthKey), 2.0);
     EXPECT_FALSE(disk.objectForKey(HVAnnotation_DashPatternKey).isValid());
-    EXPECT_EQ(disk.stringForKey(HVAnnotationFreeText_FontNameKey), view.font().font().family());
+    EXPECT_EQ(disk.stringForKey(HVAnnotationFreeText_FontNameKey), UserDefaultsExtensions::fontName(view.font().font()));
     EXPECT_EQ(disk.doubleForKey(HVAnnotationFreeText_FontSizeKey), 12.0);
     EXPECT_EQ(disk.objectForKey(HVAnnotationFreeText_AlignmentKey), QVariant::fromValue<qlonglong>(0));
     EXPECT_EQ(view.lineOption(), HVLineItem(coral, coral, 2.0, {}, 0));

@@ -4,8 +4,6 @@
 #include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,32 +25,10 @@ PDFDocumentRef reopened(const PDFDocumentRef& doc)
 // renderer is not installed.
 QImage drawnByCommandLine(const QByteArray& data, const QString& dir)
 {
-    const QString mutool = QStandardPaths::findExecutable("mutool");
-    if (mutool.isEmpty())
-        return {};
-    const QString input = fixtures::writeFile(dir, "in.pdf", data);
-    const QString output = dir + "/out.png";
-    QProcess process;
-    process.start(mutool, {"draw", "-q", "-r", "72", "-o", output, input, "1"});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0)
-        return {};
-    return QImage(output).convertToFormat(QImage::Format_RGB888);
+    return fixtures::drawnBy("mutool", fixtures::writeFile(dir, "in.pdf", data), 1);
 }
 
-// The share of pixels whose colour differs by more than a rasteriser's rounding.
-double differingShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 1;
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
-                ++differing;
-        }
-    return double(differing) / (double(a.width()) * a.height());
-}
+using fixtures::differingShare;
 
 // The colour rendered at a user-space point of an unrotated page rendered at scale 1.
 QColor colorAt(const QImage& image, const PDFPageRef& page, const QPointF& point)
@@ -630,6 +606,234 @@ TEST(PageAnnotations, OutliveTheirDocument)
     auto other = onePageDocument();
     other->page(0)->addAnnotation(placed);
     EXPECT_EQ(reopened(other)->page(0)->annotations().front()->contents(), "after");
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of an annotation's normal appearance stream; empty when it has none.
+QByteArray appearanceBytes(const PDFAnnotationRef& annotation)
+{
+    fz_context* c = fz::ctx();
+    fz_buffer* buffer = nullptr;
+    fz::attempt([&] {
+        pdf_obj* form = pdf_dict_getp(c, annotation->object(), "AP/N");
+        if (pdf_is_stream(c, form))
+            buffer = pdf_load_stream(c, form);
+    });
+    const QByteArray bytes = buffer ? fz::bytes(c, buffer) : QByteArray();
+    fz_drop_buffer(c, buffer);
+    return bytes;
+}
+
+// Another program's annotations with drawings of their own that the engine would not
+// draw so: a stamp whose artwork is a green block, a square drawn as a filled triangle, a
+// line drawn as a dotted row.
+QByteArray foreignAnnotations()
+{
+    QByteArray pdf = fixtures::pdfWithPageCount(1);
+    pdf = fixtures::withAnnotation(pdf, 0,
+                                   "<< /Type /Annot /Subtype /Stamp /Name /Approved /Rect [100 100 300 200] /F 4"
+                                   " /Contents (Seen) /T (Other) /M (D:20230102030405Z) /C [0 0 1] >>",
+                                   "0 0.6 0 rg 100 100 200 100 re f");
+    pdf = fixtures::withAnnotation(pdf, 0,
+                                   "<< /Type /Annot /Subtype /Square /Rect [100 300 300 400] /F 4"
+                                   " /Contents (Box) /T (Other) /C [1 0 0] /IC [1 1 0] /BS << /W 2 >> >>",
+                                   "0 0.6 0 rg 100 300 m 300 300 l 100 400 l f");
+    return fixtures::withAnnotation(pdf, 0,
+                                    "<< /Type /Annot /Subtype /Line /Rect [100 500 300 520] /F 4 /C [0 0 0]"
+                                    " /L [100 510 300 510] /LE [/None /OpenArrow] >>",
+                                    "0 g 100 508 4 4 re 120 508 4 4 re 140 508 4 4 re f");
+}
+
+struct SameValueCase {
+    const char* name;
+    std::function<void(const PDFAnnotationRef&)> set; // sets a property to what it is
+};
+
+// Setting what an annotation already has changes nothing: no redraw, no unsaved change.
+TEST(AnnotationChanges, SameValueChangesNothing)
+{
+    const SameValueCase cases[] = {
+        {"bounds", [](auto a) { a->setBounds(a->bounds()); }},
+        {"contents", [](auto a) { a->setContents(a->contents()); }},
+        {"color", [](auto a) { a->setColor(a->color()); }},
+        {"border", [](auto a) { a->setBorder(a->border()); }},
+        {"date", [](auto a) { a->setModificationDate(a->modificationDate()); }},
+        {"user name", [](auto a) { a->setUserName(a->userName()); }},
+        {"display", [](auto a) { a->setShouldDisplay(a->shouldDisplay()); }},
+        {"print", [](auto a) { a->setShouldPrint(a->shouldPrint()); }},
+        {"stamp name",
+         [](auto a) {
+             if (auto stamp = std::dynamic_pointer_cast<PDFAnnotationStamp>(a))
+                 stamp->setName(stamp->name());
+         }},
+        {"interior color",
+         [](auto a) {
+             if (auto square = std::dynamic_pointer_cast<PDFAnnotationSquare>(a))
+                 square->setInteriorColor(square->interiorColor());
+         }},
+        {"line",
+         [](auto a) {
+             if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(a)) {
+                 line->setStartPoint(line->startPoint());
+                 line->setEndPoint(line->endPoint());
+                 line->setStartLineStyle(line->startLineStyle());
+                 line->setEndLineStyle(line->endLineStyle());
+             }
+         }},
+    };
+    const QByteArray file = foreignAnnotations();
+    for (const auto& c : cases) {
+        auto doc = PDFDocument::openData(file);
+        ASSERT_TRUE(doc);
+        const auto list = doc->page(0)->annotations();
+        ASSERT_EQ(list.size(), 3u);
+        for (const auto& annotation : list) {
+            const QByteArray before = appearanceBytes(annotation);
+            ASSERT_FALSE(before.isEmpty());
+            c.set(annotation);
+            EXPECT_FALSE(doc->hasUnsavedChanges()) << annotation->type().toStdString() << ": " << c.name;
+            EXPECT_EQ(appearanceBytes(annotation), before) << annotation->type().toStdString() << ": " << c.name;
+        }
+    }
+}
+
+// Flags change how an annotation is treated, not what it shows: another program's
+// drawing is kept through them and through saving; a change of what it shows redraws it.
+TEST(AnnotationChanges, FlagsKeepAForeignAppearance)
+{
+    auto doc = PDFDocument::openData(foreignAnnotations());
+    ASSERT_TRUE(doc);
+    const auto list = doc->page(0)->annotations();
+    ASSERT_EQ(list.size(), 3u);
+    std::vector<QByteArray> drawings;
+    for (const auto& annotation : list) {
+        drawings.push_back(appearanceBytes(annotation));
+        annotation->setShouldPrint(false);
+        annotation->setShouldDisplay(false);
+    }
+    EXPECT_TRUE(doc->hasUnsavedChanges());
+    EXPECT_EQ(colorAt(doc->page(0)->render(1.0), doc->page(0), {200, 150}), QColor(Qt::white)); // hidden
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->setShouldDisplay(true);
+        EXPECT_EQ(appearanceBytes(list[i]), drawings[i]) << list[i]->type().toStdString();
+    }
+
+    auto again = reopened(doc);
+    const auto page = again->page(0);
+    const auto read = page->annotations();
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_FALSE(read[i]->shouldPrint());
+        EXPECT_TRUE(read[i]->shouldDisplay());
+        EXPECT_EQ(appearanceBytes(read[i]), drawings[i]) << read[i]->type().toStdString();
+    }
+    const QImage image = page->render(1.0);
+    EXPECT_TRUE(near(colorAt(image, page, {200, 150}), QColor(0, 153, 0), 8)); // the stamp's artwork
+    EXPECT_TRUE(near(colorAt(image, page, {120, 310}), QColor(0, 153, 0), 8)); // the triangle...
+    EXPECT_EQ(colorAt(image, page, {280, 390}), QColor(Qt::white));              // ...not a box
+
+    read[1]->setColor(Qt::blue);
+    EXPECT_NE(appearanceBytes(read[1]), drawings[1]);
+}
+
+} // namespace
+
+namespace {
+
+struct PopupOrder {
+    const char* name;
+    std::function<void(const PDFPageRef&, const PDFAnnotationRef&, const std::shared_ptr<PDFAnnotationPopup>&)> place;
+};
+
+// A note and its pop-up are linked both ways whichever is placed first, and stay linked
+// in the saved file.
+TEST(AnnotationPopup, LinkedWhicheverIsPlacedFirst)
+{
+    const PopupOrder orders[] = {
+        {"note placed, then pop-up set",
+         [](auto page, auto note, auto popup) {
+             page->addAnnotation(note);
+             note->setPopup(popup);
+         }},
+        {"pop-up set, then note placed",
+         [](auto page, auto note, auto popup) {
+             note->setPopup(popup);
+             page->addAnnotation(note);
+         }},
+        {"both placed, then pop-up set",
+         [](auto page, auto note, auto popup) {
+             page->addAnnotation(popup);
+             page->addAnnotation(note);
+             note->setPopup(popup);
+         }},
+        {"pop-up placed and set, then note placed",
+         [](auto page, auto note, auto popup) {
+             page->addAnnotation(popup);
+             note->setPopup(popup);
+             page->addAnnotation(note);
+         }},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        auto doc = onePageDocument();
+        auto note = PDFAnnotation::create("Text", QRectF(100, 600, 20, 20));
+        auto popup = created<PDFAnnotationPopup>("Popup", QRectF(130, 500, 200, 120));
+        order.place(doc->page(0), note, popup);
+        EXPECT_EQ(note->popup(), popup);
+        EXPECT_EQ(popup->parent(), note);
+        EXPECT_EQ(doc->page(0)->annotations().size(), 2u);
+
+        auto again = reopened(doc);
+        const auto list = again->page(0)->annotations();
+        ASSERT_EQ(list.size(), 2u);
+        const bool noteFirst = list[0]->type() == "Text";
+        const auto readNote = list[noteFirst ? 0 : 1];
+        const auto readPopup = as<PDFAnnotationPopup>(list[noteFirst ? 1 : 0]);
+        EXPECT_EQ(readNote->popup(), readPopup);
+        EXPECT_EQ(readPopup->parent(), readNote);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct RawBorderCase {
+    const char* entries; // border entries of a square's dictionary in a file
+    std::optional<PDFBorder> read;
+};
+
+// A file's border entries are read as readers draw them: without any, the 1-point solid
+// border; a zero width is no border.
+TEST(AnnotationBorder, FileEntriesReadAsDrawn)
+{
+    const RawBorderCase cases[] = {
+        {"", PDFBorder(kPDFBorderStyleSolid, 1)},
+        {"/Border [0 0 0]", std::nullopt},
+        {"/Border [0 0 2]", PDFBorder(kPDFBorderStyleSolid, 2)},
+        {"/BS << /S /D >>", PDFBorder(kPDFBorderStyleDashed, 1)},
+        {"/BS << /W 0 >> /Border [0 0 3]", PDFBorder(kPDFBorderStyleSolid, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const QByteArray dict = QByteArray("<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] ") + c.entries + " >>";
+        auto doc = PDFDocument::openData(fixtures::withAnnotation(fixtures::pdfWithPageCount(1), 0, dict));
+        ASSERT_TRUE(doc);
+        const auto list = doc->page(0)->annotations();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->border(), c.read);
+    }
+    // A new annotation is drawn with the same default, and "no border" is still written
+    // as a zero width.
+    auto square = PDFAnnotation::create("Square", kBounds);
+    EXPECT_EQ(square->border(), PDFBorder(kPDFBorderStyleSolid, 1));
+    square->setBorder(std::nullopt);
+    EXPECT_EQ(square->border(), std::nullopt);
+    EXPECT_EQ(square->valueForAnnotationKey("/Border"), (QVariantList{0.0, 0.0, 0.0}));
+    EXPECT_FALSE(square->valueForAnnotationKey("/BS").isValid());
 }
 
 } // namespace

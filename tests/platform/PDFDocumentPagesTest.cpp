@@ -1,5 +1,6 @@
 #include "platform/pdf/Fz.h"
 #include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
@@ -10,6 +11,8 @@
 
 namespace {
 
+using fixtures::differingShare;
+
 // The text lines of every page, in page order: "Page 1", "Page 2"...
 QStringList pageTexts(PDFDocument& doc)
 {
@@ -17,6 +20,17 @@ QStringList pageTexts(PDFDocument& doc)
     for (int i = 0; i < doc.pageCount(); ++i)
         texts << doc.page(i)->string().trimmed();
     return texts;
+}
+
+// Saves `doc` as dir/name and has qpdf check it where installed; empty when saving fails.
+QString savedAndChecked(PDFDocument& doc, const QTemporaryDir& dir, const char* name)
+{
+    const QString path = dir.filePath(name);
+    if (!doc.writeToFile(path))
+        return {};
+    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    return path;
 }
 
 // Where the first link of page `index` goes, read by MuPDF from the saved file.
@@ -112,25 +126,37 @@ TEST(PDFDocumentPages, BlankPageIsNewAndSized)
     EXPECT_EQ(blank->string().trimmed(), "");
 }
 
-TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndItsObjectMovesHere)
+TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndTheSourceStaysAsItWas)
 {
     PDFDocumentRef target = PDFDocument::openData(fixtures::pdfWithPageCount(2));
     PDFDocumentRef source = PDFDocument::openData(fixtures::pdfWithPages({{{300, 300}, 90, {"Other"}}}));
     ASSERT_TRUE(target && source);
     const PDFPageRef page = source->page(0);
+    const auto annotation = PDFAnnotation::create("Square", QRectF(100, 100, 50, 50));
+    page->addAnnotation(annotation);
     target->insertPageAtIndex(page, 1);
 
-    EXPECT_EQ(target->pageCount(), 3);
-    EXPECT_EQ(target->page(1), page);
-    EXPECT_EQ(page->document(), target);
-    EXPECT_EQ(page->rotation(), 90);
+    ASSERT_EQ(target->pageCount(), 3);
+    const PDFPageRef copy = target->page(1);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, page);
+    EXPECT_EQ(copy->document(), target);
+    EXPECT_EQ(copy->rotation(), 90);
+    EXPECT_EQ(copy->originalIndex(), -1);
+    EXPECT_TRUE(copy->isChanged());
     EXPECT_EQ(pageTexts(*target), QStringList({"Page 1", "Other", "Page 2"}));
-    // The other document keeps its page, as a new object.
+    // The other document keeps its page, the same object with the same annotations.
     ASSERT_EQ(source->pageCount(), 1);
-    EXPECT_NE(source->page(0), page);
-    EXPECT_EQ(source->page(0)->string().trimmed(), "Other");
-    EXPECT_EQ(source->page(0)->originalIndex(), 0);
-    EXPECT_EQ(page->originalIndex(), -1);
+    EXPECT_EQ(source->page(0), page);
+    EXPECT_EQ(page->document(), source);
+    EXPECT_EQ(page->originalIndex(), 0);
+    EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{annotation});
+    EXPECT_EQ(annotation->page(), page);
+    page->setRotation(180);
+    EXPECT_EQ(copy->rotation(), 90);
+    ASSERT_EQ(copy->annotations().size(), 1u);
+    EXPECT_NE(copy->annotations()[0], annotation);
+    EXPECT_EQ(copy->annotations()[0]->page(), copy);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("joined.pdf");
@@ -139,6 +165,7 @@ TEST(PDFDocumentPages, PageOfAnotherDocumentIsCopiedAndItsObjectMovesHere)
     ASSERT_TRUE(reopened);
     EXPECT_EQ(pageTexts(*reopened), QStringList({"Page 1", "Other", "Page 2"}));
     EXPECT_EQ(reopened->page(1)->rotation(), 90);
+    EXPECT_EQ(reopened->page(1)->annotations().size(), 1u);
 }
 
 TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
@@ -155,10 +182,8 @@ TEST(PDFDocumentPages, LinksFollowTheirPageThroughEditsAndASave)
     ASSERT_EQ(doc->page(3)->string().trimmed(), "Page 3");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("moved.pdf");
-    ASSERT_TRUE(doc->writeToFile(path));
-    const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
-    EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
+    const QString path = savedAndChecked(*doc, dir, "moved.pdf");
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(linkTargetInFile(path, 1), 3);
     PDFDocumentRef reopened = PDFDocument::openFile(path);
     ASSERT_TRUE(reopened);
@@ -199,11 +224,13 @@ TEST(PDFDocumentPages, CopiedPageKeepsItsMarkupButNotLinksIntoTheOtherDocument)
     ASSERT_EQ(page->annotations().size(), 2u);
 
     target->insertPageAtIndex(page, 0);
-    const auto annotations = page->annotations();
+    const auto annotations = target->page(0)->annotations();
     ASSERT_EQ(annotations.size(), 1u);
     EXPECT_EQ(annotations[0]->type(), "Square");
-    EXPECT_EQ(annotations[0]->page(), page);
-    EXPECT_EQ(source->page(0)->annotations().size(), 2u); // the original is untouched
+    EXPECT_EQ(annotations[0]->page(), target->page(0));
+    EXPECT_EQ(page->annotations().size(), 2u); // the original is untouched
+    for (const auto& annotation : page->annotations())
+        EXPECT_EQ(annotation->page(), page);
 
     QTemporaryDir dir;
     ASSERT_TRUE(target->writeToFile(dir.filePath("copy.pdf")));
@@ -211,6 +238,80 @@ TEST(PDFDocumentPages, CopiedPageKeepsItsMarkupButNotLinksIntoTheOtherDocument)
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->pageCount(), 2);
     EXPECT_EQ(reopened->page(0)->annotations().size(), 1u);
+}
+
+// Links between pages copied from one document lead to the copies, whichever page was
+// copied first, and still do in the saved file.
+TEST(PDFDocumentPages, CopiedLinksLeadToTheCopiesOfTheirPages)
+{
+    // Page 1 links to page 3 and page 3 to pages 1 and 2 and to itself; page 2 is never copied.
+    QByteArray pdf = fixtures::pdfWithPageCount(3);
+    pdf = fixtures::withLink(pdf, 0, QRectF(72, 72, 100, 20), 2);
+    pdf = fixtures::withLink(pdf, 2, QRectF(72, 72, 100, 20), 0);
+    pdf = fixtures::withLink(pdf, 2, QRectF(72, 120, 100, 20), 1);
+    pdf = fixtures::withLink(pdf, 2, QRectF(72, 160, 100, 20), 2);
+    PDFDocumentRef source = PDFDocument::openData(pdf);
+    PDFDocumentRef target = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    ASSERT_TRUE(source && target);
+
+    // Where the links of a page lead, as page texts.
+    const auto linkTargets = [](const PDFPageRef& page) {
+        QStringList targets;
+        for (const auto& annotation : page->annotations())
+            if (auto link = std::dynamic_pointer_cast<PDFAnnotationLink>(annotation)) {
+                const PDFPageRef to = link->destination().page();
+                targets << (to ? QString("%1 of %2").arg(to->string().trimmed()).arg(to->document() == page->document() ? "here" : "there") : "nowhere");
+            }
+        return targets;
+    };
+    target->insertPageAtIndex(source->page(2), 1); // Page 1, Page 3
+    EXPECT_EQ(linkTargets(target->page(1)), QStringList({"Page 3 of here"}));
+    target->insertPageAtIndex(source->page(0), 1); // Page 1, Page 1, Page 3
+    EXPECT_EQ(linkTargets(target->page(1)), QStringList({"Page 3 of here"}));
+    EXPECT_EQ(linkTargets(target->page(2)), QStringList({"Page 3 of here", "Page 1 of here"}));
+    EXPECT_EQ(target->page(2)->annotations()[1]->page(), target->page(2));
+    EXPECT_EQ(linkTargets(source->page(2)), QStringList({"Page 1 of here", "Page 2 of here", "Page 3 of here"}));
+
+    QTemporaryDir dir;
+    const QString path = savedAndChecked(*target, dir, "copies.pdf");
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(linkTargetInFile(path, 1), 2);
+    EXPECT_EQ(linkTargetInFile(path, 2), 2);
+    PDFDocumentRef reopened = PDFDocument::openFile(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(linkTargets(reopened->page(2)), QStringList({"Page 3 of here", "Page 1 of here"}));
+}
+
+// Other readers draw the copy as they draw its source page, annotations included.
+TEST(PDFDocumentPages, CopiedPageDrawsAsItsSourceInOtherReaders)
+{
+    QTemporaryDir dir;
+    PDFDocumentRef original = PDFDocument::openData(fixtures::pdfWithPages({{{400, 300}, 90, {"Other", "page"}}}));
+    ASSERT_TRUE(original);
+    auto square = PDFAnnotation::create("Square", QRectF(100, 100, 120, 80));
+    square->setColor(Qt::red);
+    original->page(0)->addAnnotation(square);
+    const QString sourcePath = dir.filePath("source.pdf");
+    ASSERT_TRUE(original->writeToFile(sourcePath));
+    PDFDocumentRef source = PDFDocument::openFile(sourcePath);
+    PDFDocumentRef target = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+    ASSERT_TRUE(source && target);
+    target->insertPageAtIndex(source->page(0), 1);
+    const QString copyPath = dir.filePath("copy.pdf");
+    ASSERT_TRUE(target->writeToFile(copyPath));
+
+    for (const char* renderer : {"mutool", "pdftoppm"}) {
+        const QImage theirs = fixtures::drawnBy(renderer, sourcePath, 1);
+        if (theirs.isNull())
+            continue;
+        const QImage copy = fixtures::drawnBy(renderer, copyPath, 2);
+        EXPECT_EQ(differingShare(theirs, copy), 0.0) << renderer;
+        bool red = false; // the square's border
+        for (int y = 0; y < copy.height() && !red; ++y)
+            for (int x = 0; x < copy.width() && !red; ++x)
+                red = copy.pixelColor(x, y).red() > 200 && copy.pixelColor(x, y).green() < 80;
+        EXPECT_TRUE(red) << renderer;
+    }
 }
 
 TEST(PDFDocumentPages, PageDataIsAOnePageDocumentOfThePageAsItIsNow)
@@ -282,6 +383,31 @@ TEST(PDFDocumentPages, PageObjectsFollowThePageTree)
     }
 }
 
+// A count no file could hold is not believed: the pages are the ones the tree reaches.
+TEST(PDFDocumentPages, AbsurdCountGivesThePagesTheTreeReaches)
+{
+    const struct {
+        const char* name;
+        QStringList tree;
+        QStringList texts;
+    } cases[] = {
+        {"at the root", {"<< /Type /Pages /Count 2147483647 /Kids [%P0 %P1 %P2] >>"}, {"Page 1", "Page 2", "Page 3"}},
+        {"in a subtree, whose pages come first",
+         {"<< /Type /Pages /Count 2147483647 /Kids [%N1 %P3] >>", "<< /Type /Pages /Count 2147483647 /Kids [%P0 %P1] >>"},
+         {"Page 1", "Page 2"}},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        PDFDocumentRef doc = PDFDocument::openData(fixtures::withPageTree(fixtures::pdfWithPageCount(4), c.tree), &error);
+        ASSERT_TRUE(doc) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(pageTexts(*doc), c.texts) << c.name;
+        EXPECT_FALSE(doc->page(0)->render(0.1).isNull()) << c.name;
+        PDFDocumentRef written = PDFDocument::openData(doc->dataRepresentation());
+        ASSERT_TRUE(written) << c.name;
+        EXPECT_EQ(pageTexts(*written), c.texts) << c.name;
+    }
+}
+
 TEST(PDFDocumentPages, ExchangeWithAPageThatCannotBeReadChangesNothing)
 {
     // Page index 2 is missing: the subtree holding the first pages counts more than it has.
@@ -294,4 +420,31 @@ TEST(PDFDocumentPages, ExchangeWithAPageThatCannotBeReadChangesNothing)
     doc->exchangePageAtIndexWithPageAtIndex(0, 2);
     EXPECT_EQ(doc->page(0), first);
     EXPECT_EQ(changed.count(), 0);
+}
+
+// Reading the link of the second page finds its object misplaced, and MuPDF rebuilds the
+// cross-reference table of the open file: the pages read before must still draw.
+TEST(PDFDocumentPages, PagesDrawAgainAfterARepairWhileOpen)
+{
+    const QByteArray pdf = fixtures::withMisplacedObject(
+        fixtures::withLink(fixtures::pdfWithPageCount(3), 1, QRectF(72, 72, 100, 20), 0), "/Subtype/Link");
+    ASSERT_FALSE(pdf.isEmpty());
+    PDFDocumentRef doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    const PDFPageRef first = doc->page(0);
+    const PDFPageRef last = doc->page(2);
+    const QImage before = first->render(0.25);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(last->string().trimmed(), "Page 3");
+    ASSERT_FALSE(pdf_was_repaired(fz::ctx(), doc->pdf()));
+
+    const auto links = doc->page(1)->annotations();
+    ASSERT_TRUE(pdf_was_repaired(fz::ctx(), doc->pdf()));
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_EQ(first->render(0.25), before);
+    last->setRotation(90); // drops the loaded page: it is loaded again from the new table
+    EXPECT_FALSE(last->render(0.25).isNull());
+    EXPECT_EQ(last->string().trimmed(), "Page 3");
+    EXPECT_EQ(doc->page(0), first);
+    EXPECT_EQ(doc->indexForPage(last.get()), 2);
 }

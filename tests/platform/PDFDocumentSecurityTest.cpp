@@ -1,7 +1,9 @@
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Cipher = PDFWriteOptions::Encryption;
@@ -69,4 +71,34 @@ TEST_P(PDFDocumentSecurity, OwnerPasswordAloneUnlocksALockedFile)
     EXPECT_FALSE(doc->isLocked());
     EXPECT_TRUE(doc->unlockedWithOwnerPassword());
     EXPECT_TRUE(doc->allowsPrinting());
+}
+
+// MuPDF rebuilds the cross-reference table of a damaged file; a save over it must still
+// open with both passwords and keep the rights, or not replace the file at all.
+TEST_P(PDFDocumentSecurity, SavingARepairedFileKeepsItsPasswordsAndRights)
+{
+    const QByteArray pdf = fixtures::withBrokenXref(
+        fixtures::encrypted(fixtures::pdfWithPageCount(3), GetParam(), "user", "owner", /*printing*/ false));
+    ASSERT_FALSE(pdf.isEmpty());
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(dir.path(), "damaged.pdf", pdf);
+    PDFDocumentRef doc = PDFDocument::openFile(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->unlockWithPassword("user"));
+    doc->page(1)->setRotation(90);
+
+    QString error;
+    ASSERT_TRUE(doc->writeToFile(path, {}, &error)) << error.toStdString();
+    const QByteArray data = doc->dataRepresentation({}, &error);
+    for (const auto& [password, printing] : {std::pair{"user", false}, std::pair{"owner", true}}) {
+        for (PDFDocumentRef written : {PDFDocument::openFile(path), PDFDocument::openData(data)}) {
+            ASSERT_TRUE(written);
+            EXPECT_TRUE(written->isLocked());
+            ASSERT_TRUE(written->unlockWithPassword(password)) << password;
+            ASSERT_EQ(written->pageCount(), 3);
+            EXPECT_EQ(written->page(1)->rotation(), 90);
+            EXPECT_EQ(written->page(2)->string().trimmed(), "Page 3");
+            EXPECT_EQ(written->allowsPrinting(), printing) << password;
+        }
+    }
 }

@@ -237,6 +237,8 @@ TEST(PDFDocumentWrite, DamagedAndForeignFilesGiveAnErrorAndStayAsTheyWere)
         {"header only", "%PDF-1.7\n", "not a PDF document"},
         {"header and garbage", "%PDF-1.4\n" + QByteArray(2000, '\x07'), "not a PDF document"},
         {"cut after the header", pdf.left(20), "not a PDF document"},
+        // Repaired down to its catalog, with no page left.
+        {"cut before the page tree", pdf.left(pdf.indexOf("2 0 obj")), "not a PDF document"},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -250,9 +252,24 @@ TEST(PDFDocumentWrite, DamagedAndForeignFilesGiveAnErrorAndStayAsTheyWere)
         EXPECT_TRUE(error.contains(c.message)) << c.name << ": " << error.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), int(std::size(cases)));
-    QString error;
-    EXPECT_FALSE(PDFDocument::openFile(dir.filePath("missing.pdf"), &error));
-    EXPECT_TRUE(error.contains("missing.pdf")) << error.toStdString();
+}
+
+TEST(PDFDocumentWrite, PathsThatAreNoFileSayWhatTheyAre)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"missing.pdf", "There is no file at this location."},
+        {"folder.pdf", "This is a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(PDFDocument::openFile(dir.filePath(c.name), &error)) << c.name;
+        EXPECT_EQ(error, c.message) << c.name;
+    }
 }
 
 TEST(PDFDocumentWrite, TruncatedFileIsRepairedOrRefusedNeverACrash)

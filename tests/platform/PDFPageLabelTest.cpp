@@ -17,6 +17,11 @@ TEST(PDFPageLabel, FollowsThePageLabelTree)
         {"<< /Nums [0 << /P (Cover) >> 1 << /S /R /St 4 >>] >>", 3, {"Cover", "IV", "V"}},
         {"<< /Nums [0 << /S /a /St 25 >> 3 << /S /A /St 52 >>] >>", 5, {"y", "z", "aa", "ZZ", "AAA"}},
         {"<< /Nums [0 << /S /R /St 4999 >>] >>", 2, {"MMMMCMXCIX", "5000"}},
+        // Starts near the integer limit count on past it; letters give way to numbers
+        // where the label would grow past 64 letters.
+        {"<< /Nums [0 << /S /D /St 2147483647 >>] >>", 2, {"2147483647", "2147483648"}},
+        {"<< /Nums [0 << /S /a /St 1664 >>] >>", 2, {QString(64, 'z'), "1665"}},
+        {"<< /Nums [0 << /S /A /St 2147483647 >>] >>", 1, {"2147483647"}},
         // Pages before the first range show their number.
         {"<< /Nums [2 << /S /D >>] >>", 4, {"1", "2", "1", "2"}},
         {"<< /Kids [<< /Limits [0 1] /Nums [0 << /S /R >>] >> << /Limits [2 9] /Nums [2 << /S /a >>] >>] >>", 4,

@@ -153,6 +153,44 @@ QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, 
     return rewrite(pdf, options, [](fz_context*, pdf_document*) {});
 }
 
+QByteArray withBrokenXref(const QByteArray& pdf)
+{
+    const qsizetype table = pdf.lastIndexOf("\nxref") + 1;
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    if (table <= 0 || start < table)
+        return {};
+    QByteArray body = pdf.left(table);
+    QByteArray trailer = pdf.mid(table, start - table);
+    const qsizetype encrypt = trailer.indexOf("/Encrypt<<");
+    if (encrypt >= 0) {
+        // The dictionary ends before the trailer's own closing ">>".
+        const qsizetype end = trailer.lastIndexOf(">>");
+        const QByteArray dictionary = trailer.mid(encrypt + 8, end - encrypt - 8);
+        const QRegularExpressionMatch size = QRegularExpression("/Size (\\d+)").match(QString::fromLatin1(trailer));
+        const QByteArray number = size.captured(1).toLatin1();
+        body += number + " 0 obj\n" + dictionary + "\nendobj\n";
+        trailer.replace(encrypt, end - encrypt, "/Encrypt " + number + " 0 R");
+        trailer.replace("/Size " + number, "/Size " + QByteArray::number(number.toInt() + 1));
+    }
+    return body + trailer + "startxref\n999999\n%%EOF\n";
+}
+
+QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content)
+{
+    const qsizetype at = pdf.indexOf(content);
+    const qsizetype object = pdf.lastIndexOf(" 0 obj", at);
+    const qsizetype table = pdf.lastIndexOf("\nxref\n");
+    if (at < 0 || object < 0 || table < 0)
+        return {};
+    const qsizetype line = pdf.lastIndexOf('\n', object) + 1;
+    const int number = pdf.mid(line, object - line).toInt();
+    // The table: "xref", "0 <count>", then 20-byte entries from object 0 on.
+    const qsizetype entries = pdf.indexOf('\n', table + 6) + 1;
+    QByteArray damaged = pdf;
+    damaged.replace(entries + qsizetype(number) * 20, 10, QByteArray::number(9).rightJustified(10, '0'));
+    return damaged;
+}
+
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
@@ -285,6 +323,26 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
     });
 }
 
+QByteArray withAnnotation(const QByteArray& pdf, int pageIndex, const QByteArray& dict, const QByteArray& appearance)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+        pdf_obj* annotation = pdf_add_object_drop(c, doc, parsedObject(c, doc, dict));
+        pdf_dict_put(c, annotation, PDF_NAME(P), page);
+        if (!appearance.isEmpty()) {
+            fz_buffer* content = fz::newBuffer(c, appearance);
+            const fz_rect rect = pdf_dict_get_rect(c, annotation, PDF_NAME(Rect));
+            pdf_obj* form = pdf_new_xobject(c, doc, rect, fz_identity, nullptr, content);
+            fz_drop_buffer(c, content);
+            pdf_dict_put_drop(c, pdf_dict_put_dict(c, annotation, PDF_NAME(AP), 1), PDF_NAME(N), form);
+        }
+        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+        if (!annots)
+            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(c, annots, annotation);
+    });
+}
+
 QpdfCheck qpdfCheck(const QString& path, const QString& password)
 {
     QpdfCheck check;
@@ -301,6 +359,37 @@ QpdfCheck qpdfCheck(const QString& path, const QString& password)
     check.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     check.passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0; // 3: warnings
     return check;
+}
+
+QImage drawnBy(const QString& renderer, const QString& path, int page)
+{
+    const QString program = QStandardPaths::findExecutable(renderer);
+    if (program.isEmpty() || path.isEmpty())
+        return {};
+    const QString output = path + "." + renderer; // pdftoppm adds the suffix itself
+    const QString number = QString::number(page);
+    const QStringList arguments = renderer == "pdftoppm"
+        ? QStringList{"-png", "-r", "72", "-f", number, "-l", number, "-singlefile", path, output}
+        : QStringList{"draw", "-q", "-r", "72", "-o", output + ".png", path, number};
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return QImage(output + ".png").convertToFormat(QImage::Format_RGB888);
+}
+
+double differingShare(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
 }
 
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data)

@@ -4,6 +4,7 @@
 #include "platform/pdf/PDFDocument.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -30,6 +31,16 @@ QByteArray pdfWithPageCount(int count);
 QByteArray encrypted(const QByteArray& pdf, PDFWriteOptions::Encryption cipher, const QString& userPassword,
                      const QString& ownerPassword, bool allowsPrinting = true, bool allowsCopying = true);
 
+// `pdf`, as MuPDF writes it, damaged so that MuPDF must rebuild its cross-reference table
+// on opening: the startxref offset points nowhere. An /Encrypt dictionary in the trailer
+// moves into an object of its own first, as most other writers keep it.
+QByteArray withBrokenXref(const QByteArray& pdf);
+
+// `pdf`, as MuPDF writes it, with the cross-reference entry of the first object whose
+// text holds `content` pointing at the wrong place: MuPDF rebuilds the table when it
+// first reads that object.
+QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content);
+
 // `pdf` with the catalog entry `key` set to `object`, written in PDF syntax.
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object);
 
@@ -45,6 +56,10 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
 // (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
 QByteArray withFormFields(const QByteArray& pdf, int page);
 
+// `pdf` with an annotation on page index `page`: the dictionary `dict` in PDF syntax and,
+// unless `appearance` is empty, a normal appearance stream of that content over its /Rect.
+QByteArray withAnnotation(const QByteArray& pdf, int page, const QByteArray& dict, const QByteArray& appearance = {});
+
 // qpdf's structural check of a file; `available` is false when qpdf is not installed.
 struct QpdfCheck {
     bool available = false;
@@ -52,6 +67,14 @@ struct QpdfCheck {
     QString output;
 };
 QpdfCheck qpdfCheck(const QString& path, const QString& password = {});
+
+// Page `page` (from 1) of a file drawn at 72 dpi by a command-line renderer, "mutool" or
+// "pdftoppm"; null when it is not installed or fails.
+QImage drawnBy(const QString& renderer, const QString& path, int page);
+
+// The share of pixels whose colour differs by more than a rasteriser's rounding; 1 for
+// images of different sizes.
+double differingShare(const QImage& a, const QImage& b);
 
 // Writes data into dir/name and returns the path.
 QString writeFile(const QString& dir, const QString& name, const QByteArray& data);

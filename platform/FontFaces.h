@@ -1,0 +1,21 @@
+#pragma once
+// Font faces as fontconfig knows them, named by their PostScript names, so that a face
+// chosen once (bold, italic, a family reached through an alias) is found again as itself.
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+namespace FontFaces {
+
+// The PostScript name of the face fontconfig picks for the font: its family (an alias
+// resolved as fontconfig resolves it), style name, weight, slant and width. The family
+// itself when fontconfig picks no face.
+QString faceNameOfFont(const QFont& font);
+
+// The font of the face with that PostScript name, or with that full name, or the face
+// fontconfig picks for a family or alias of that name; nothing when fontconfig knows no
+// font by the name. The size is left as Qt's default.
+std::optional<QFont> fontOfFaceName(const QString& name);
+
+} // namespace FontFaces
