@@ -8,5 +8,5 @@ PDFDocumentRef PDFDocument::newDocument()
     pdf_document* doc = nullptr;
     if (!fz::attempt([&] { doc = pdf_create_document(c); }))
         return nullptr;
-    return make(Source(doc, {}, {}));
+    return make(Source(doc, {}, {}), nullptr);
 }
