@@ -25,7 +25,9 @@ public:
 
     // A copy of the document (in the application's temporary folder) in which the listed
     // annotations' pages are flattened; `doc` is not changed. None when no listed
-    // annotation can be flattened or a step failed (the reason in `error`).
+    // annotation can be flattened or a step failed (the reason in `error`). The new pages
+    // go in with PDFDocument::replacePageAtIndexWithPage, so that what pointed at an old
+    // page points at its replacement.
     static std::optional<FlattenedPages> ReplcePagesWithFlattenPDFDocumentWithAnnotations(
         const PDFDocumentRef& doc, const std::vector<PDFAnnotationRef>& annotations, QString* error = nullptr);
     // A flattened copy of the document, written to a new temporary file: with `applyAll`

@@ -100,6 +100,11 @@ public:
     void insertPageAtIndex(const PDFPageRef& page, int index);
     PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
     void removePageAtIndex(int index);
+    // Puts `page` (inserted as insertPageAtIndex does) in place of the page at `index`;
+    // links, outline items, destinations and annotations of other pages that pointed at the
+    // old page point at the new one. The page now at `index`, null when nothing changed
+    // (PDFDocumentReplacePage.cpp).
+    PDFPageRef replacePageAtIndexWithPage(int index, const PDFPageRef& page);
     void exchangePageAtIndexWithPageAtIndex(int a, int b);
 
     // Document information.

@@ -188,3 +188,40 @@ TEST(HVPDFUtilFlatten, ReplacementPagesForTheChosenAnnotationsOnly)
     EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{circle});
     EXPECT_EQ(types(doc->page(5)), QStringList{"Square"});
 }
+
+TEST(HVPDFUtilFlatten, WhatPointedAtAReplacedPagePointsAtItsReplacement)
+{
+    auto doc = PDFDocument::openData(fixtures::withLink(fixtures::pdfWithPageCount(3), 0, QRectF(72, 72, 50, 20), 2));
+    auto old = doc->page(2);
+    auto square = PDFAnnotation::create("Square", QRectF(100, 100, 50, 50));
+    square->setColor(Qt::red);
+    old->addAnnotation(square);
+    auto root = PDFOutline::create();
+    auto item = PDFOutline::create();
+    item->setLabel("Third");
+    item->setDestination(PDFDestination(old, QPointF(0, 792)));
+    root->insertChildAtIndex(item, 0);
+    doc->setOutlineRoot(root);
+    const auto link = std::dynamic_pointer_cast<PDFAnnotationLink>(doc->page(0)->annotations().front());
+
+    const auto result = HVPDFUtil::ReplcePagesWithFlattenPDFDocumentWithAnnotations(doc, {square});
+    ASSERT_TRUE(result);
+    const auto added = doc->replacePageAtIndexWithPage(2, result->newPages[0]);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(doc->pageCount(), 3);
+    EXPECT_EQ(doc->page(2), added);
+    EXPECT_EQ(types(added), QStringList());
+    EXPECT_EQ(link->destination().page(), added);
+    EXPECT_EQ(doc->outlineRoot()->childAtIndex(0)->destination().page(), added);
+
+    // As saved, and back again (the undo of the swap).
+    auto saved = PDFDocument::openData(doc->dataRepresentation());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::dynamic_pointer_cast<PDFAnnotationLink>(saved->page(0)->annotations().front())->destination().page(),
+              saved->page(2));
+    EXPECT_EQ(saved->outlineRoot()->childAtIndex(0)->destination().page(), saved->page(2));
+    ASSERT_EQ(doc->replacePageAtIndexWithPage(2, old), old);
+    EXPECT_EQ(link->destination().page(), old);
+    EXPECT_EQ(types(old), QStringList{"Square"});
+    EXPECT_EQ(square->page(), old);
+}
