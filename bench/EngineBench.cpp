@@ -5,36 +5,20 @@
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFRenderQueue.h"
 #include "platform/pdf/PDFView.h"
-#include "tests/support/PdfFixtures.h"
+#include "BenchSupport.h"
 
 extern "C" {
 #include <mupdf/fitz.h>
 }
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kPages = 1000;
+using bench::kPages;
 constexpr int kRenderedPages = 20; // the pages the rendering benchmarks cycle through
-
-// A 1,000-page file whose pages carry a screenful of text each, written once per run.
-const QString& fixturePath()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        QStringList lines;
-        for (int i = 0; i < 40; ++i)
-            lines << QStringLiteral("Line %1 of a page of text, long enough to fill most of its width.").arg(i + 1);
-        std::vector<fixtures::PageSpec> pages(kPages, fixtures::PageSpec{{612, 792}, 0, lines});
-        return fixtures::writeFile(dir.path(), "pages.pdf", fixtures::pdfWithPages(pages));
-    }();
-    return path;
-}
 
 // MuPDF directly: its own context, opening by path, fz_new_pixmap_from_page.
 struct Direct {
@@ -53,7 +37,7 @@ void renderDirect(fz_context* ctx, fz_page* page, double scale)
 void OpenAndShowFirstPage_MuPDF(benchmark::State& state)
 {
     Direct direct;
-    const QByteArray path = fixturePath().toLocal8Bit();
+    const QByteArray path = bench::thousandPagesPath().toLocal8Bit();
     for (auto _ : state) {
         fz_document* doc = fz_open_document(direct.ctx, path.constData());
         benchmark::DoNotOptimize(fz_count_pages(direct.ctx, doc));
@@ -67,7 +51,7 @@ void OpenAndShowFirstPage_MuPDF(benchmark::State& state)
 void OpenAndShowFirstPage_Engine(benchmark::State& state)
 {
     for (auto _ : state) {
-        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
         benchmark::DoNotOptimize(doc->page(0)->render(1.0).constBits());
     }
 }
@@ -76,7 +60,7 @@ void OpenAndShowFirstPage_Engine(benchmark::State& state)
 void OpenAndSizeEveryPage_Engine(benchmark::State& state)
 {
     for (auto _ : state) {
-        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
         for (int i = 0; i < doc->pageCount(); ++i)
             benchmark::DoNotOptimize(doc->page(i)->displaySizeForBox(kPDFDisplayBoxCropBox));
     }
@@ -85,7 +69,7 @@ void OpenAndSizeEveryPage_Engine(benchmark::State& state)
 // An edit of the page list once every page has been loaded, as after a search of the text.
 void ExchangePagesWithEveryPageLoaded_Engine(benchmark::State& state)
 {
-    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+    PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
     for (int i = 0; i < doc->pageCount(); ++i)
         benchmark::DoNotOptimize(doc->page(i)->numberOfCharacters());
     for (auto _ : state)
@@ -99,7 +83,7 @@ void OpenAndShowFirstPage_View(benchmark::State& state)
     for (auto _ : state) {
         PDFView view;
         view.resize(800, 1000);
-        PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+        PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
         view.setDocument(doc);
         view.show();
         const QRect frame = view.frameForPage(doc->page(0)).toRect();
@@ -121,7 +105,7 @@ void Render_MuPDF(benchmark::State& state)
 {
     const double scale = double(state.range(0)) / 100;
     Direct direct;
-    fz_document* doc = fz_open_document(direct.ctx, fixturePath().toLocal8Bit().constData());
+    fz_document* doc = fz_open_document(direct.ctx, bench::thousandPagesPath().toLocal8Bit().constData());
     std::vector<fz_page*> pages;
     for (int i = 0; i < kRenderedPages; ++i)
         pages.push_back(fz_load_page(direct.ctx, doc, i));
@@ -136,7 +120,7 @@ void Render_MuPDF(benchmark::State& state)
 void Render_Engine(benchmark::State& state)
 {
     const double scale = double(state.range(0)) / 100;
-    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
+    PDFDocumentRef doc = PDFDocument::openFile(bench::thousandPagesPath());
     std::vector<PDFPageRef> pages;
     for (int i = 0; i < kRenderedPages; ++i)
         pages.push_back(doc->page(i));
@@ -151,7 +135,7 @@ constexpr int kBatch = 100;
 void RenderBatch_MuPDF(benchmark::State& state)
 {
     Direct direct;
-    fz_document* doc = fz_open_document(direct.ctx, fixturePath().toLocal8Bit().constData());
+    fz_document* doc = fz_open_document(direct.ctx, bench::thousandPagesPath().toLocal8Bit().constData());
     for (auto _ : state)
         for (int i = 0; i < kBatch; ++i) {
             fz_page* page = fz_load_page(direct.ctx, doc, i);
@@ -163,24 +147,7 @@ void RenderBatch_MuPDF(benchmark::State& state)
 
 void RenderBatch_Queue(benchmark::State& state)
 {
-    PDFDocumentRef doc = PDFDocument::openFile(fixturePath());
-    PDFRenderQueue queue;
-    queue.setDocument(doc);
-    int done = 0;
-    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
-    int round = 0;
-    for (auto _ : state) {
-        // Every round another size, as after a zoom, so that no image is reused.
-        std::vector<PDFRenderQueue::Request> requests;
-        for (int i = 0; i < kBatch; ++i)
-            requests.push_back({doc->page(i), QSize(612 + round % 2, 792 + round % 2)});
-        ++round;
-        done = 0;
-        queue.request(requests);
-        while (done < kBatch)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    state.counters["workers"] = queue.workerCount();
+    bench::renderThroughQueue(state, kBatch, QSize(612, 792));
 }
 
 } // namespace
@@ -198,9 +165,9 @@ BENCHMARK(Render_Engine)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::TimedApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fixturePath();
+    bench::thousandPagesPath();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -25,3 +25,9 @@ inline const QString HVAnnotationText_IconTypeKey = QStringLiteral("HVAnnotation
 inline const QString HVAnnotationHighlight_ColorKey = QStringLiteral("HVAnnotationHighlight_ColorKey");
 inline const QString HVAnnotationUnderline_ColorKey = QStringLiteral("HVAnnotationUnderline_ColorKey");
 inline const QString HVAnnotationStrikeOut_ColorKey = QStringLiteral("HVAnnotationStrikeOut_ColorKey");
+
+// Settings that annotations read.
+inline const QString HVSettings_Author = QStringLiteral("HVSettings_Author");
+inline const QString HVSettings_HighlightLinks = QStringLiteral("HVSettings_HighlightLinks");
+inline const QString HVSettings_HighlightForms = QStringLiteral("HVSettings_HighlightForms");
+inline const QString HVSettings_HighlightTextAnnotation = QStringLiteral("HVSettings_HighlightTextAnnotation");

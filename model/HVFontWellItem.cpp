@@ -5,13 +5,27 @@
 
 #include <QFontDatabase>
 
-HVFontWellItem HVFontWellItem::defaultFontItem()
+QFont HVFontWellItem::systemFont()
 {
     QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     system.setPointSizeF(12);
-    const QFont font = HVUtilities::FontForNameKeySizeKeyWithDefault(HVAnnotationFreeText_FontNameKey,
-                                                                     HVAnnotationFreeText_FontSizeKey, system)
-                           .value_or(system);
-    const qint64 alignment = HVUtilities::IntegerValueForKeyWithDefault(HVAnnotationFreeText_AlignmentKey, 0);
-    return HVFontWellItem(font, alignment);
+    return system;
+}
+
+QFont HVFontWellItem::storedFont()
+{
+    return HVUtilities::FontForNameKeySizeKeyWithDefault(HVAnnotationFreeText_FontNameKey,
+                                                         HVAnnotationFreeText_FontSizeKey, systemFont())
+        .value_or(systemFont());
+}
+
+qint64 HVFontWellItem::storedAlignment()
+{
+    return HVUtilities::IntegerValueForKeyWithDefault(HVAnnotationFreeText_AlignmentKey, 0);
+}
+
+HVFontWellItem HVFontWellItem::defaultFontItem()
+{
+    const QFont font = storedFont();
+    return HVFontWellItem(font, storedAlignment());
 }

@@ -3,6 +3,7 @@
 // annotations, shown and edited by the inspector and the font picker.
 
 #include <QFont>
+#include <QTextCharFormat>
 
 class HVFontWellItem {
 public:
@@ -13,6 +14,17 @@ public:
     // The stored free-text font (the system font of 12 points by default) and alignment
     // (0 by default), each stored when absent.
     static HVFontWellItem defaultFontItem();
+    static QFont storedFont();       // the stored font, stored when absent
+    static qint64 storedAlignment(); // the stored alignment, stored when absent
+    static QFont systemFont();       // the system font of 12 points
+
+    // The font as text attributes (family, size, weight, style), for the inspector.
+    QTextCharFormat fontAttributes() const
+    {
+        QTextCharFormat format;
+        format.setFont(font_);
+        return format;
+    }
 
     QFont font() const { return font_; }
     void setFont(const QFont& font) { font_ = font; }

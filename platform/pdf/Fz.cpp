@@ -38,9 +38,9 @@ fz_context* ctx()
     return mainContext;
 }
 
-fz_context* newWorkerContext()
+fz_context* newWorkerContext(size_t storeBytes)
 {
-    return setUp(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT), "cannot create a worker context");
+    return setUp(fz_new_context(nullptr, nullptr, storeBytes), "cannot create a worker context");
 }
 
 } // namespace fz

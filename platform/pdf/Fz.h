@@ -24,9 +24,9 @@ public:
 // to rasterise display lists made from the main thread's documents.
 fz_context* ctx();
 
-// A fresh, independent context for a worker thread that opens its own copy of a file.
-// The caller drops it with fz_drop_context.
-fz_context* newWorkerContext();
+// A fresh, independent context for a worker thread that opens its own copy of a file, its
+// store of decoded resources bounded to `storeBytes`. The caller drops it with fz_drop_context.
+fz_context* newWorkerContext(size_t storeBytes = FZ_STORE_DEFAULT);
 
 // Runs `body` inside fz_try on `c`; a MuPDF error is thrown as fz::Error after the try
 // block has been left. `body` must hold no object with a destructor and must not return

@@ -344,16 +344,10 @@ void PDFAnnotation::setBounds(const QRectF& bounds)
         fz::attempt([&] {
             // Ink: an array of point arrays.
             pdf_obj* strokes = pdf_dict_get(c, dict, PDF_NAME(InkList));
-            for (int i = 0, n = pdf_array_len(c, strokes); i < n; ++i) {
-                pdf_obj* stroke = pdf_array_get(c, strokes, i);
-                for (int j = 0, m = pdf_array_len(c, stroke); j + 1 < m; j += 2) {
-                    const float x = pdf_array_get_real(c, stroke, j) + delta.x();
-                    const float y = pdf_array_get_real(c, stroke, j + 1) + delta.y();
-                    pdf_array_put_drop(c, stroke, j, pdf_new_real(c, x));
-                    pdf_array_put_drop(c, stroke, j + 1, pdf_new_real(c, y));
-                }
-            }
+            for (int i = 0, n = pdf_array_len(c, strokes); i < n; ++i)
+                annot::translateCoordinates(c, pdf_array_get(c, strokes, i), delta);
         });
+        annot::translateInkCurves(dict, delta);
     }
     const fz_rect r = fz::toFz(rect);
     fz::attempt([&] { pdf_dict_put_rect(fz::ctx(), dict, PDF_NAME(Rect), r); });

@@ -23,12 +23,38 @@ struct pdf_obj;
 class PDFAnnotationPopup;
 
 // Content that an annotation shows: PDF content operators in the page's user space,
+// the rectangle they draw in, and the resources they use by name: images ("/Name Do"),
+// graphics states ("/Name gs"), axial shadings ("/Name sh") and fonts ("/Name size Tf").
 // the rectangle they draw in, and what they paint by name ("/Name Do"): images, and pages
 // of any document drawn as forms in their own user space (clipped to their media box).
 struct PDFAppearance {
+    struct GraphicsState {
+        double strokeAlpha = 1.0;
+        double fillAlpha = 1.0;
+        QByteArray blendMode = "Normal"; // a blend mode name without the slash: "Multiply"
+        bool operator==(const GraphicsState&) const = default;
+    };
+    // Colours from start to end along the axis, extended beyond both ends. Colours are
+    // opaque RGB; opacity comes from the graphics state in force.
+    struct Shading {
+        QPointF start, end;
+        QColor startColor, endColor;
+    };
+    // A font file (TrueType or OpenType) embedded with two-byte codes that are its glyph
+    // ids; or, when it is empty or cannot be embedded, the standard font `standardName`
+    // ("Helvetica", ...) with one-byte Latin codes.
+    struct Font {
+        QByteArray fontFile;
+        QByteArray standardName = "Helvetica";
+        // Whether MuPDF can embed the file (TrueType or OpenType outlines).
+        static bool canEmbed(const QByteArray& fontFile);
+    };
     QByteArray content;
     QRectF bbox;
     QMap<QByteArray, QImage> images;
+    QMap<QByteArray, GraphicsState> graphicsStates;
+    QMap<QByteArray, Shading> shadings;
+    QMap<QByteArray, Font> fonts;
     QMap<QByteArray, PDFPageRef> pages;
 };
 

@@ -5,11 +5,9 @@
 
 #include "Fz.h"
 #include "PDFAnnotationInternal.h"
+#include "PDFAppearanceInternal.h"
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
-#include "PDFPageFormInternal.h"
-
-#include <vector>
 
 namespace annot {
 
@@ -38,67 +36,21 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
     pdf_document* doc = pdf_get_bound_document(c, dict);
     if (!doc)
         return;
-    // Images as MuPDF pixmaps: premultiplied RGBA when they have alpha, RGB otherwise.
-    std::vector<QByteArray> names;
-    std::vector<QImage> images;
-    for (auto it = appearance.images.begin(); it != appearance.images.end(); ++it) {
-        const QImage& image = it.value();
-        names.push_back(it.key().startsWith('/') ? it.key().mid(1) : it.key());
-        images.push_back(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied
-                                                                       : QImage::Format_RGB888));
-    }
-    std::vector<QByteArray> pageNames;
-    std::vector<pdf_obj*> pageObjects;
-    for (auto it = appearance.pages.begin(); it != appearance.pages.end(); ++it) {
-        if (!it.value() || !it.value()->object())
-            return;
-        pageNames.push_back(it.key().startsWith('/') ? it.key().mid(1) : it.key());
-        pageObjects.push_back(it.value()->object());
-    }
     const QByteArray& content = appearance.content;
     const fz_rect bbox = fz::toFz(appearance.bbox.normalized());
-    const size_t count = images.size();
     fz_buffer* buffer = nullptr;
     pdf_obj* resources = nullptr;
     pdf_obj* form = nullptr;
-    fz_pixmap* pixmap = nullptr;
-    fz_image* image = nullptr;
-    pdf_obj* imageRef = nullptr;
-    pdf_obj* pageForm = nullptr;
+    fz::attempt([&] { resources = pdf_new_dict(c, doc, 4); });
+    if (resources)
+        annot::putAppearanceResources(doc, resources, appearance);
     fz::attempt([&] {
         buffer = fz::newBuffer(c, content);
-        resources = pdf_new_dict(c, doc, 1);
-        pdf_obj* xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), int(count + pageObjects.size()));
-        for (size_t i = 0; i < pageObjects.size(); ++i) {
-            pageForm = newFormForPage(c, doc, pageObjects[i]);
-            pdf_dict_puts(c, xobjects, pageNames[i].constData(), pageForm);
-            pdf_drop_obj(c, pageForm);
-            pageForm = nullptr;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            QImage& qimage = images[i];
-            const int alpha = qimage.format() == QImage::Format_RGBA8888_Premultiplied;
-            pixmap = fz_new_pixmap_with_data(c, fz_device_rgb(c), qimage.width(), qimage.height(), nullptr, alpha,
-                                             int(qimage.bytesPerLine()), qimage.bits());
-            image = fz_new_image_from_pixmap(c, pixmap, nullptr);
-            imageRef = pdf_add_image(c, doc, image);
-            pdf_dict_puts(c, xobjects, names[i].constData(), imageRef);
-            pdf_drop_obj(c, imageRef);
-            imageRef = nullptr;
-            fz_drop_image(c, image);
-            image = nullptr;
-            fz_drop_pixmap(c, pixmap);
-            pixmap = nullptr;
-        }
         form = pdf_new_xobject(c, doc, bbox, fz_identity, resources, buffer);
         pdf_obj* ap = pdf_dict_put_dict(c, dict, PDF_NAME(AP), 1);
         pdf_dict_put(c, ap, PDF_NAME(N), form);
         pdf_dict_del(c, dict, PDF_NAME(AS));
     });
-    pdf_drop_obj(c, pageForm);
-    pdf_drop_obj(c, imageRef);
-    fz_drop_image(c, image);
-    fz_drop_pixmap(c, pixmap);
     pdf_drop_obj(c, form);
     pdf_drop_obj(c, resources);
     fz_drop_buffer(c, buffer);
@@ -115,7 +67,9 @@ void PDFAnnotation::synthesiseAppearance()
     // temporary copy that is never saved. A placeholder keeps it from doing so; MuPDF then
     // redraws the annotation in place below.
     if (!hasAppearanceStream()) {
-        writeAppearance({QByteArray(), bounds(), {}, {}});
+        PDFAppearance placeholder;
+        placeholder.bbox = bounds();
+        writeAppearance(placeholder);
         page->dropLoadedPage();
     }
     pdf_obj* dict = object();

@@ -6,6 +6,7 @@
 #include "Fz.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -37,6 +38,14 @@ QVector<double> numbers(pdf_obj* array);
 // owner is detached from every document). The caller drops it.
 pdf_obj* newDictLike(fz_context* c, pdf_obj* owner, int capacity);
 pdf_obj* newArrayLike(fz_context* c, pdf_obj* owner, int capacity);
+
+// Ink strokes as curves under /Path (PDFAnnotationInkPath.cpp), relative to `origin`;
+// none unless /Path holds exactly `strokeCount` strokes that read as paths.
+QVector<QPainterPath> inkCurves(pdf_obj* dict, QPointF origin, int strokeCount);
+void putInkCurves(pdf_obj* dict, const QVector<QPainterPath>& paths, QPointF origin); // none removes
+void translateInkCurves(pdf_obj* dict, QPointF delta);
+// Moves the x y pairs of a number array by `delta`. Plain C: call it inside fz::run.
+void translateCoordinates(fz_context* c, pdf_obj* array, QPointF delta);
 
 // Removes what ties an annotation dictionary to its document (its page, pop-up, parent,
 // reply target and in-document destinations), so that copying it into another document

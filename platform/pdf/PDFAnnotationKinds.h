@@ -70,8 +70,9 @@ public:
     void setQuadrilateralPoints(const QVector<QPointF>& points);
 };
 
-// Free-hand strokes. Curves are kept as the points of their flattened polyline: the file
-// holds point lists only.
+// Free-hand strokes. The file keeps each stroke twice: as the points of its flattened
+// polyline (/InkList, which every reader draws) and as its curves (/Path), which come
+// back from paths() while they still match the points.
 class PDFAnnotationInk : public PDFAnnotation {
 public:
     explicit PDFAnnotationInk(const Source& source) : PDFAnnotation(source) {}

@@ -80,6 +80,10 @@ QVector<QPainterPath> PDFAnnotationInk::paths() const
         strokes = pdf_dict_get(c, dict, PDF_NAME(InkList));
         count = pdf_array_len(c, strokes);
     });
+    // The curves, when they still match the points stroke for stroke, spare reading those.
+    const QVector<QPainterPath> curves = annot::inkCurves(dict, origin, count);
+    if (!curves.isEmpty())
+        return curves;
     for (int i = 0; i < count; ++i) {
         pdf_obj* stroke = nullptr;
         fz::attempt([&] { stroke = pdf_array_get(c, strokes, i); });
@@ -111,6 +115,7 @@ void PDFAnnotationInk::setPaths(const QVector<QPainterPath>& paths)
             strokes.append(values);
         }
     pdf_obj* dict = object();
+    annot::putInkCurves(dict, strokes.isEmpty() ? QVector<QPainterPath>() : paths, origin);
     if (strokes.isEmpty()) {
         annot::removeKey(dict, "InkList");
         didChange();

@@ -50,6 +50,7 @@ void PDFPage::dropLoadedPage() const
     fz_drop_page(fz::ctx(), reinterpret_cast<fz_page*>(page_));
     page_ = nullptr;
     text_.reset();
+    string_.reset();
 }
 
 void PDFPage::rebind(const PDFDocumentRef& document, pdf_obj* object)
@@ -95,6 +96,7 @@ void PDFPage::markChanged()
 {
     changed_ = true;
     text_.reset();
+    string_.reset();
     if (const PDFDocumentRef doc = document())
         doc->markChanged();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QTransform>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     // The page's characters with their layout, made on first use, dropped when the page
     // changes and kept by the most recently read pages only (PDFPageText.cpp).
     std::shared_ptr<const PDFPageText> textLayout() const;
+    // Keeps the page's text, read elsewhere (off the main thread) from the page as it is:
+    // string() and numberOfCharacters() then need no layout (PDFPageText.cpp).
+    void keepString(const QString& text) const;
+    bool hasString() const { return string_.has_value(); }
     pdf_obj* object() const { return obj_; }
 
 private:
@@ -111,4 +116,5 @@ private:
     mutable std::vector<PDFAnnotationRef> annotations_; // the objects handed out, by identity
     mutable bool annotationsLoaded_ = false;
     mutable std::shared_ptr<const PDFPageText> text_;
+    mutable std::optional<QString> string_; // the text alone, kept for every page once read
 };

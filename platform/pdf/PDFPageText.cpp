@@ -36,27 +36,32 @@ std::vector<PDFTextRange> rangesOf(const std::vector<bool>& selected)
 
 } // namespace
 
-PDFPageText PDFPageText::read(pdf_page* page)
+PDFPageText PDFPageText::read(pdf_page* page, fz_context* context)
 {
     PDFPageText result;
     if (!page)
         return result;
-    fz_context* c = fz::ctx();
+    fz_context* c = context ? context : fz::ctx();
     fz_stext_page* stext = nullptr;
     fz_device* dev = nullptr;
     fz_matrix ctm = fz_identity;
+    bool ok = true;
     // Only the page's own content: annotation text is not part of the page's text, and
     // adding an annotation must not move the page's character indices.
-    const bool ok = fz::attempt([&] {
-        fz_page* p = reinterpret_cast<fz_page*>(page);
-        pdf_page_transform(c, page, nullptr, &ctm);
-        fz_stext_options options = {};
-        options.flags = FZ_STEXT_MEDIABOX_CLIP;
-        stext = fz_new_stext_page(c, fz_bound_page(c, p));
-        dev = fz_new_stext_device(c, stext, &options);
-        fz_run_page_contents(c, p, dev, fz_identity, nullptr);
-        fz_close_device(c, dev);
-    });
+    try {
+        fz::run(c, [&] {
+            fz_page* p = reinterpret_cast<fz_page*>(page);
+            pdf_page_transform(c, page, nullptr, &ctm);
+            fz_stext_options options = {};
+            options.flags = FZ_STEXT_MEDIABOX_CLIP;
+            stext = fz_new_stext_page(c, fz_bound_page(c, p));
+            dev = fz_new_stext_device(c, stext, &options);
+            fz_run_page_contents(c, p, dev, fz_identity, nullptr);
+            fz_close_device(c, dev);
+        });
+    } catch (const fz::Error&) {
+        ok = false;
+    }
     fz_drop_device(c, dev);
     result.toPage = fz::toQt(ctm);
     const QTransform toUser = result.toPage.inverted();
@@ -166,6 +171,32 @@ int PDFPageText::glyphNearestInLine(int line, const QPointF& point) const
     return best;
 }
 
+int PDFPageText::glyphNear(const QPointF& point) const
+{
+    const int glyph = glyphAt(point);
+    const int line = glyph < 0 ? lineNearest(point) : -1;
+    if (line < 0)
+        return glyph;
+    const Line& l = lines[size_t(line)];
+    const QPointF p = l.frame.map(toPage.map(point));
+    if (gap(p.x(), l.box.left(), l.box.right()) > 0 || gap(p.y(), l.box.top(), l.box.bottom()) >= l.box.height())
+        return -1;
+    return glyphNearestInLine(line, point);
+}
+
+std::pair<int, int> PDFPageText::wordAround(int index) const
+{
+    int start = index;
+    int end = index + 1;
+    if (isWordCharacter(text[index])) {
+        while (start > 0 && !isBreak(start - 1) && isWordCharacter(text[start - 1]))
+            --start;
+        while (end < size() && !isBreak(end) && isWordCharacter(text[end]))
+            ++end;
+    }
+    return {start, end};
+}
+
 std::shared_ptr<const PDFPageText> PDFPage::textLayout() const
 {
     if (text_)
@@ -186,12 +217,20 @@ std::shared_ptr<const PDFPageText> PDFPage::textLayout() const
 
 QString PDFPage::string() const
 {
-    return textLayout()->text;
+    if (!string_)
+        string_ = textLayout()->text;
+    return *string_;
+}
+
+void PDFPage::keepString(const QString& text) const
+{
+    string_ = text;
 }
 
 int PDFPage::numberOfCharacters() const
 {
-    return textLayout()->size();
+    // The text has one unit per character, breaks included.
+    return text_ ? text_->size() : int(string().size());
 }
 
 QRectF PDFPage::characterBoundsAtIndex(int index) const
@@ -233,7 +272,7 @@ std::shared_ptr<PDFSelection> PDFPage::selectionFromPointToPoint(const QPointF& 
 
 std::shared_ptr<PDFSelection> PDFPage::selectionForRange(int start, int length) const
 {
-    const int size = textLayout()->size();
+    const int size = numberOfCharacters();
     const int from = std::clamp(start, 0, size);
     const int to = std::clamp(start + std::max(length, 0), from, size);
     return std::make_shared<PDFSelection>(std::const_pointer_cast<PDFPage>(shared_from_this()),
@@ -246,14 +285,7 @@ std::shared_ptr<PDFSelection> PDFPage::selectionForWordAtPoint(const QPointF& po
     const int index = text->glyphAt(point);
     if (index < 0)
         return std::make_shared<PDFSelection>();
-    int start = index;
-    int end = index + 1;
-    if (isWordCharacter(text->text[index])) {
-        while (start > 0 && !text->isBreak(start - 1) && isWordCharacter(text->text[start - 1]))
-            --start;
-        while (end < text->size() && !text->isBreak(end) && isWordCharacter(text->text[end]))
-            ++end;
-    }
+    const auto [start, end] = text->wordAround(index);
     return selectionForRange(start, end - start);
 }
 

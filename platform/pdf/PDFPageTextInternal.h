@@ -6,8 +6,10 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <utility>
 #include <vector>
 
+struct fz_context;
 struct pdf_page;
 
 struct PDFPageText {
@@ -33,8 +35,9 @@ struct PDFPageText {
     std::vector<Line> lines;
     QTransform toPage; // user space -> MuPDF's page space
 
-    // Reads the page's content stream text; an empty text when there is no page.
-    static PDFPageText read(pdf_page* page);
+    // Reads the page's content stream text in the context the page was loaded in (the main
+    // thread's by default); an empty text when there is no page or it cannot be read.
+    static PDFPageText read(pdf_page* page, fz_context* context = nullptr);
 
     int size() const { return int(chars.size()); }
     bool isBreak(int index) const { return chars[size_t(index)].kind != Kind::Glyph; }
@@ -47,6 +50,12 @@ struct PDFPageText {
     int lineNearest(const QPointF& point) const;
     // The glyph of `line` nearest to the point (user space) sideways.
     int glyphNearestInLine(int line, const QPointF& point) const;
+    // The glyph under the point (user space), else the nearest one of the line the point
+    // lies beside, less than the line's height above or below its letters; -1 otherwise.
+    int glyphNear(const QPointF& point) const;
+    // The characters [first, second) of the word holding `index`: the letters, digits and
+    // marks around it on its line; the character alone when it is none of those.
+    std::pair<int, int> wordAround(int index) const;
 };
 
 // Letters, digits and combining marks make words.

@@ -4,26 +4,14 @@
 #include "PDFDocument.h"
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
+#include "PDFRenderPool.h"
 
-#include <QThread>
 #include <algorithm>
-#include <sys/stat.h>
 
-// What the workers open: the document's file or bytes, and the password that unlocks it.
-struct PDFRenderQueue::Source {
-    QString path;
-    QByteArray data;
-    QByteArray password;
-    // The file as it was when the document was shown: a file saved over since (a new
-    // inode) holds other pages, and its copy must not be used.
-    ino_t inode = 0;
-    dev_t device = 0;
-};
-
-struct PDFRenderQueue::Job {
-    ~Job()
+struct PDFRenderQueue::Job : PDFRenderPool::Job {
+    ~Job() override
     {
-        // Lists left here were never rasterised; jobs die on the main thread then.
+        // Lists left here were never rasterised; such jobs die on the main thread.
         if (list)
             fz_drop_display_list(fz::ctx(), list);
     }
@@ -32,6 +20,7 @@ struct PDFRenderQueue::Job {
         return key == p && size == s && version == v && region == r;
     }
     QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
+    void run(PDFRenderPool::Worker& worker) override;
 
     std::weak_ptr<PDFPage> page;
     const PDFPage* key = nullptr;
@@ -39,85 +28,95 @@ struct PDFRenderQueue::Job {
     QSize size;   // of the whole page
     QRect region; // the part rendered, empty for the whole page
     bool antiAlias = true;
-    std::shared_ptr<const Source> source;
+    std::shared_ptr<const PDFRenderSource> source;
     int fileIndex = -1;              // the page in the file copy, when there is no list
     int objectNumber = 0;            // the page dictionary's, which the copy's page must have
     fz_display_list* list = nullptr; // the live page's drawing, made on the main thread
     fz_matrix ctm = fz_identity;     // MuPDF page space -> image pixels
-    fz_cookie cookie = {};           // abort is set from the main thread
+    // The result.
+    QImage image;
+    bool sourceFailed = false; // the copy cannot be opened, or holds another page there
 };
 
-struct PDFRenderQueue::Worker {
-    std::thread thread;
-    fz_context* own = nullptr;   // for the worker's own copy of the file
-    fz_context* clone = nullptr; // of the main context, for display lists of live pages
-    pdf_document* doc = nullptr;
-    std::shared_ptr<const Source> opened;
-};
-
-namespace {
-
-bool fileIdentity(const QByteArray& path, ino_t* inode, dev_t* device)
+void PDFRenderQueue::Job::run(PDFRenderPool::Worker& worker)
 {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return false;
-    *inode = info.st_ino;
-    *device = info.st_dev;
-    return true;
-}
-
-// Opens the worker's copy; null when it cannot be opened or unlocked.
-pdf_document* openCopy(fz_context* c, const QByteArray& path, const QByteArray& data, const QByteArray& password)
-{
-    pdf_document* doc = nullptr;
-    fz_stream* stream = nullptr;
-    try {
-        fz::run(c, [&] {
-            if (data.isEmpty()) {
-                doc = pdf_open_document(c, path.constData());
-            } else {
-                stream = fz_open_memory(c, reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
-                doc = pdf_open_document_with_stream(c, stream);
-            }
-            if (pdf_needs_password(c, doc) && !pdf_authenticate_password(c, doc, password.constData()))
-                fz_throw(c, FZ_ERROR_GENERIC, "the copy cannot be unlocked");
-        });
-    } catch (const fz::Error&) {
-        pdf_drop_document(c, doc);
-        doc = nullptr;
+    fz_context* c = list ? worker.clone() : worker.own();
+    pdf_document* copy = list ? nullptr : worker.document(source);
+    if (!list && !copy) {
+        sourceFailed = true;
+    } else if (!aborted()) {
+        image = QImage(imageSize(), QImage::Format_RGB32);
+        // Format_RGB32 holds B, G, R, 0xff bytes: MuPDF's BGR with an opaque alpha.
+        fz_pixmap* pix = nullptr;
+        fz_device* dev = nullptr;
+        fz_page* loaded = nullptr;
+        fz_display_list* drawing = list;
+        fz_document* doc = copy ? &copy->super : nullptr;
+        const int index = fileIndex;
+        const int expected = objectNumber;
+        const fz_matrix matrix = ctm;
+        fz_cookie* flags = cookie();
+        unsigned char* bits = image.bits();
+        const int width = image.width(), height = image.height(), stride = int(image.bytesPerLine());
+        const int aa = antiAlias ? 8 : 0;
+        int otherPage = 0;
+        try {
+            fz::run(c, [&] {
+                fz_set_aa_level(c, aa);
+                pix = fz_new_pixmap_with_data(c, fz_device_bgr(c), width, height, nullptr, 1, stride, bits);
+                fz_clear_pixmap_with_value(c, pix, 0xff);
+                dev = fz_new_draw_device(c, fz_identity, pix);
+                if (drawing) {
+                    fz_run_display_list(c, drawing, dev, matrix, fz_infinite_rect, flags);
+                } else {
+                    loaded = fz_load_page(c, doc, index);
+                    otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(loaded)->obj) != expected;
+                    if (!otherPage)
+                        fz_run_page(c, loaded, dev, matrix, flags);
+                }
+                fz_close_device(c, dev);
+            });
+        } catch (const fz::Error&) {
+            image = QImage();
+        }
+        fz_drop_device(c, dev);
+        fz_drop_page(c, loaded);
+        fz_drop_pixmap(c, pix);
+        if (aborted() || otherPage)
+            image = QImage();
+        sourceFailed = otherPage;
     }
-    fz_drop_stream(c, stream);
-    return doc;
+    if (list) {
+        fz_drop_display_list(worker.clone(), list);
+        list = nullptr;
+    }
 }
-
-} // namespace
 
 PDFRenderQueue::PDFRenderQueue(QObject* parent) : QObject(parent) {}
 
 PDFRenderQueue::~PDFRenderQueue()
 {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        for (auto& job : running_)
-            job->cookie.abort = 1;
-        pending_.clear();
-    }
-    wake_.notify_all();
-    for (auto& worker : workers_)
-        worker->thread.join();
+    PDFRenderPool::shared().cancel(this);
+}
+
+int PDFRenderQueue::workerCount()
+{
+    return PDFRenderPool::shared().workerCount();
+}
+
+void PDFRenderQueue::dropWork()
+{
+    std::deque<PDFRenderPool::JobRef> dropped;
+    PDFRenderPool::shared().withJobs(this, [&](auto& pending, const auto& running) {
+        for (const auto& job : running)
+            job->abort();
+        dropped.swap(pending);
+    });
 }
 
 void PDFRenderQueue::setDocument(const PDFDocumentRef& document)
 {
-    std::deque<std::shared_ptr<Job>> dropped;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& job : running_)
-            job->cookie.abort = 1;
-        dropped.swap(pending_);
-    }
+    dropWork();
     cache_.clear();
     versions_.clear();
     wanted_.clear();
@@ -131,16 +130,19 @@ void PDFRenderQueue::refreshSource()
 {
     if (!document_)
         return;
-    const QByteArray password = document_->password().toUtf8();
-    if (source_ && source_->password == password)
+    if (source_ && source_->password == document_->password().toUtf8())
         return;
-    auto source = std::make_shared<Source>();
-    source->path = document_->filePath();
-    source->data = document_->sourceData();
-    source->password = password;
-    if (!source->path.isEmpty() && source->data.isEmpty())
-        fileIdentity(source->path.toLocal8Bit(), &source->inode, &source->device);
-    source_ = source;
+    source_ = PDFRenderSource::of(*document_);
+}
+
+void PDFRenderQueue::setCacheLimit(qint64 bytes)
+{
+    if (bytes == cacheLimit_)
+        return;
+    const bool smaller = bytes < cacheLimit_;
+    cacheLimit_ = bytes;
+    if (smaller)
+        trimCache();
 }
 
 void PDFRenderQueue::setAntiAlias(bool antiAlias)
@@ -251,167 +253,82 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     refreshSource();
     wanted_.clear();
     for (const Request& request : requests)
-        wanted_.push_back(request.page.get());
+        wanted_.insert(request.page.get());
 
-    std::deque<std::shared_ptr<Job>> dropped;
-    size_t work = 0;
-    {
-        std::lock_guard lock(mutex_);
-        std::deque<std::shared_ptr<Job>> next;
-        std::vector<const Job*> wantedRunning;
-        for (const Request& request : requests) {
-            const PDFPage* key = request.page.get();
-            bool exact = false;
-            if (request.region.isEmpty()) {
-                image(key, request.pixelSize, &exact);
-            } else {
-                QRect have;
-                exact = !partImage(key, request.pixelSize, &have).isNull() && have.contains(request.region);
-            }
-            if (exact)
-                continue;
-            const int version = versionOf(key);
-            auto running = std::find_if(running_.begin(), running_.end(),
-                                        [&](const auto& j) { return j->matches(key, request.pixelSize, version, request.region); });
-            if (running != running_.end()) {
-                wantedRunning.push_back(running->get());
-                continue;
-            }
-            auto waiting = std::find_if(pending_.begin(), pending_.end(),
-                                        [&](const auto& j) { return j && j->matches(key, request.pixelSize, version, request.region); });
-            if (waiting != pending_.end()) {
-                next.push_back(std::move(*waiting));
-                continue;
-            }
-            if (auto job = makeJob(request, version))
-                next.push_back(std::move(job));
+    // The requests still without their image.
+    std::vector<const Request*> missing;
+    for (const Request& request : requests) {
+        bool exact = false;
+        if (request.region.isEmpty()) {
+            image(request.page.get(), request.pixelSize, &exact);
+        } else {
+            QRect have;
+            exact = !partImage(request.page.get(), request.pixelSize, &have).isNull() && have.contains(request.region);
+        }
+        if (!exact)
+            missing.push_back(&request);
+    }
+    // Work already under way or waiting is kept; the rest is made with the pool unlocked,
+    // so that workers go on with other pages while display lists of edited pages are made.
+    std::vector<std::shared_ptr<Job>> jobs(missing.size());
+    std::vector<bool> made(missing.size(), false);
+    PDFRenderPool& pool = PDFRenderPool::shared();
+    auto match = [&](const auto& list, size_t i) -> std::shared_ptr<Job> {
+        const Request& r = *missing[i];
+        const int version = versionOf(r.page.get());
+        for (const auto& job : list) {
+            auto render = std::static_pointer_cast<Job>(job);
+            if (render->matches(r.page.get(), r.pixelSize, version, r.region))
+                return render;
+        }
+        return nullptr;
+    };
+    pool.withJobs(this, [&](const auto& pending, const auto& running) {
+        for (size_t i = 0; i < missing.size(); ++i)
+            if (!(jobs[i] = match(running, i)))
+                jobs[i] = match(pending, i);
+    });
+    for (size_t i = 0; i < missing.size(); ++i) {
+        if (!jobs[i]) {
+            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()));
+            made[i] = true;
+        }
+    }
+    std::deque<PDFRenderPool::JobRef> dropped;
+    pool.withJobs(this, [&](auto& pending, const auto& running) {
+        std::deque<PDFRenderPool::JobRef> next;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            // A kept job that a worker took meanwhile is running, or finished and on its way.
+            if (jobs[i] && (made[i] || std::find(pending.begin(), pending.end(), jobs[i]) != pending.end()))
+                next.push_back(jobs[i]);
         }
         // Work under way that nobody wants any more stops at MuPDF's next check.
-        for (auto& job : running_)
-            if (std::find(wantedRunning.begin(), wantedRunning.end(), job.get()) == wantedRunning.end())
-                job->cookie.abort = 1;
-        dropped.swap(pending_);
-        pending_.swap(next);
-        work = pending_.size() + running_.size();
-    }
-    // Workers start as work comes, up to one per core (one core is left to the window).
-    const size_t wanted = std::min(size_t(std::clamp(QThread::idealThreadCount() - 1, 1, 8)), work);
-    while (workers_.size() < wanted) {
-        auto worker = std::make_unique<Worker>();
-        worker->own = fz::newWorkerContext();
-        worker->clone = fz_clone_context(fz::ctx());
-        Worker* w = worker.get();
-        worker->thread = std::thread([this, w] { workerLoop(w); });
-        workers_.push_back(std::move(worker));
-    }
-    wake_.notify_all();
+        for (const auto& job : running)
+            if (std::find(jobs.begin(), jobs.end(), job) == jobs.end())
+                job->abort();
+        dropped.swap(pending);
+        pending.swap(next);
+    });
+    pool.wake();
 }
 
-void PDFRenderQueue::workerLoop(Worker* w)
+void PDFRenderQueue::collectFinished()
 {
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
-            if (stopping_)
-                break;
-            job = std::move(pending_.front());
-            pending_.pop_front();
-            running_.push_back(job);
-        }
-
-        QImage image(job->imageSize(), QImage::Format_RGB32);
-        bool sourceFailed = false;
-        int otherPage = 0; // the copy holds another page there (the file was saved over)
-        fz_context* c = job->list ? w->clone : w->own;
-        if (!job->list && w->opened != job->source) {
-            pdf_drop_document(w->own, w->doc);
-            w->opened = job->source;
-            const Source& source = *job->source;
-            ino_t inode = 0;
-            dev_t device = 0;
-            const bool sameFile = !source.data.isEmpty() ||
-                                  (fileIdentity(source.path.toLocal8Bit(), &inode, &device) &&
-                                   inode == source.inode && device == source.device);
-            w->doc = sameFile ? openCopy(w->own, source.path.toLocal8Bit(), source.data, source.password) : nullptr;
-        }
-        if (!job->list && !w->doc) {
-            sourceFailed = true;
-            image = QImage();
-        } else if (!job->cookie.abort) {
-            // Format_RGB32 holds B, G, R, 0xff bytes: MuPDF's BGR with an opaque alpha.
-            fz_pixmap* pix = nullptr;
-            fz_device* dev = nullptr;
-            fz_page* page = nullptr;
-            fz_display_list* list = job->list;
-            fz_document* doc = w->doc ? &w->doc->super : nullptr;
-            const int index = job->fileIndex;
-            const int expected = job->objectNumber;
-            const fz_matrix ctm = job->ctm;
-            fz_cookie* cookie = &job->cookie;
-            unsigned char* bits = image.bits();
-            const int width = image.width(), height = image.height(), stride = int(image.bytesPerLine());
-            const int aa = job->antiAlias ? 8 : 0;
-            try {
-                fz::run(c, [&] {
-                    fz_set_aa_level(c, aa);
-                    pix = fz_new_pixmap_with_data(c, fz_device_bgr(c), width, height, nullptr, 1, stride, bits);
-                    fz_clear_pixmap_with_value(c, pix, 0xff);
-                    dev = fz_new_draw_device(c, fz_identity, pix);
-                    if (list) {
-                        fz_run_display_list(c, list, dev, ctm, fz_infinite_rect, cookie);
-                    } else {
-                        page = fz_load_page(c, doc, index);
-                        otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj) != expected;
-                        if (!otherPage)
-                            fz_run_page(c, page, dev, ctm, cookie);
-                    }
-                    fz_close_device(c, dev);
-                });
-            } catch (const fz::Error&) {
-                image = QImage();
-            }
-            fz_drop_device(c, dev);
-            fz_drop_page(c, page);
-            fz_drop_pixmap(c, pix);
-            if (job->cookie.abort || otherPage)
-                image = QImage();
-            sourceFailed = otherPage;
-        }
-        if (job->list) {
-            fz_drop_display_list(w->clone, job->list);
-            job->list = nullptr;
-        }
-
-        {
-            std::lock_guard lock(mutex_);
-            running_.erase(std::find(running_.begin(), running_.end(), job));
-        }
-        QMetaObject::invokeMethod(
-            this, [this, job = std::move(job), image, sourceFailed] { finished(job, image, sourceFailed); },
-            Qt::QueuedConnection);
-    }
-    pdf_drop_document(w->own, w->doc);
-    w->doc = nullptr;
-    w->opened.reset();
-    fz_drop_context(w->own);
-    fz_drop_context(w->clone);
+    for (const auto& job : PDFRenderPool::shared().takeFinished(this))
+        finished(std::static_pointer_cast<Job>(job));
 }
 
-void PDFRenderQueue::finished(const std::shared_ptr<Job>& job, const QImage& image, bool sourceFailed)
+void PDFRenderQueue::finished(const std::shared_ptr<Job>& job)
 {
-    if (sourceFailed && job->source == source_) {
+    const QImage& image = job->image;
+    if (job->sourceFailed && job->source == source_) {
         // The copy cannot be used (file moved, deleted or saved over): from now on pages
         // are drawn from the live document, this one first.
         sourceFailed_ = true;
         auto page = job->page.lock();
         if (auto live = page ? makeJob({page, job->size, job->region}, job->version) : nullptr) {
-            {
-                std::lock_guard lock(mutex_);
-                pending_.push_front(std::move(live));
-            }
-            wake_.notify_one();
+            PDFRenderPool::shared().withJobs(this, [&](auto& pending, const auto&) { pending.push_front(std::move(live)); });
+            PDFRenderPool::shared().wake();
         }
         return;
     }
@@ -435,7 +352,7 @@ void PDFRenderQueue::trimCache()
         ++it;
     }
     // The pages last asked for stay, or they would be rendered again and again.
-    auto wanted = [this](const PDFPage* page) { return std::find(wanted_.begin(), wanted_.end(), page) != wanted_.end(); };
+    auto wanted = [this](const PDFPage* page) { return wanted_.count(page) > 0; };
     while (total > cacheLimit_) {
         auto oldest = cache_.end();
         for (auto it = cache_.begin(); it != cache_.end(); ++it)

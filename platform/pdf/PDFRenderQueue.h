@@ -1,9 +1,9 @@
 #pragma once
-// Renders pages of a document into images off the main thread, for PDFView. Each worker
-// thread has its own MuPDF context and its own opened copy of the document's file (or
-// bytes), which scales with cores; pages changed in the live document are turned into a
-// display list on the main thread and only rasterised on a worker. Requests come as a
-// list in priority order (visible pages first, then a little prefetch); anything no
+// Renders pages of a document into images off the main thread, for PDFView, on the
+// application's pool of render workers (PDFRenderPool), each of which reads its own opened
+// copy of the document's file (or bytes); pages changed in the live document are turned
+// into a display list on the main thread and only rasterised on a worker. Requests come as
+// a list in priority order (visible pages first, then a little prefetch); anything no
 // longer asked for is dropped or aborted. Finished images arrive on the main thread
 // (pageRendered) and stay in a memory-bounded cache.
 
@@ -13,13 +13,12 @@
 #include <QObject>
 #include <QRect>
 #include <QSize>
-#include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <set>
 #include <vector>
+
+struct PDFRenderSource;
 
 class PDFRenderQueue : public QObject {
     Q_OBJECT
@@ -50,16 +49,19 @@ public:
     void invalidate(const PDFPage* page);
     // Bound of the memory the cached images may take, bytes; the images of the pages
     // last requested are kept beyond it.
-    void setCacheLimit(qint64 bytes) { cacheLimit_ = bytes; }
-    int workerCount() const { return int(workers_.size()); }
+    void setCacheLimit(qint64 bytes);
+    qint64 cacheLimit() const { return cacheLimit_; }
+    // The render workers of the application running now.
+    static int workerCount();
 
 signals:
     void pageRendered(const PDFPage* page);
 
+private slots:
+    void collectFinished(); // called by the pool when jobs have finished
+
 private:
-    struct Source;
     struct Job;
-    struct Worker;
     struct Entry {
         std::weak_ptr<PDFPage> page;
         QImage image;
@@ -70,29 +72,21 @@ private:
     };
     using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
-    void workerLoop(Worker* worker);
     std::shared_ptr<Job> makeJob(const Request& request, int version);
-    void finished(const std::shared_ptr<Job>& job, const QImage& image, bool sourceFailed);
+    void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;
     void refreshSource();
+    void dropWork(); // the waiting work, and the running work aborted
 
     PDFDocumentRef document_;
-    std::shared_ptr<const Source> source_;
+    std::shared_ptr<const PDFRenderSource> source_;
     bool sourceFailed_ = false; // workers cannot open the file: render everything live
     bool antiAlias_ = true;
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
     std::map<Key, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
-    std::vector<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
-    qint64 cacheLimit_ = 512ll << 20;
+    std::set<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
+    qint64 cacheLimit_ = 64ll << 20;
     quint64 useClock_ = 0;
-
-    // Shared with the workers, under mutex_.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Job>> pending_;
-    std::vector<std::shared_ptr<Job>> running_;
-    bool stopping_ = false;
-    std::vector<std::unique_ptr<Worker>> workers_;
 };

@@ -2,6 +2,7 @@
 
 #include "PDFDocument.h"
 #include "PDFPage.h"
+#include "PDFPageTextReader.h"
 #include "PDFRenderQueue.h"
 #include "PDFSelection.h"
 #include "PDFViewLayout.h"
@@ -22,19 +23,22 @@ constexpr int kPartGrid = 256;
 // Pages of more pixels are not rendered ahead.
 constexpr double kMaxPrefetchPixels = 8e6;
 constexpr double kZoomStep = 1.4142135623730951;
+// The image cache holds this many screens of pages at the current scale.
+constexpr qint64 kScreensCached = 3;
 
 } // namespace
 
 PDFView::PDFView(QWidget* parent)
-    : QAbstractScrollArea(parent), layout_(std::make_unique<PDFViewLayout>()),
-      renderer_(std::make_unique<PDFRenderQueue>())
+    : QAbstractScrollArea(parent), layout_(std::make_unique<PDFViewLayout>()), renderer_(new PDFRenderQueue(this)),
+      textReader_(new PDFPageTextReader(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
-    connect(renderer_.get(), &PDFRenderQueue::pageRendered, this, &PDFView::pageRendered);
+    connect(renderer_, &PDFRenderQueue::pageRendered, this, &PDFView::pageRendered);
+    connect(textReader_, &PDFPageTextReader::finished, this, &PDFView::allTextRead);
 }
 
 PDFView::~PDFView() = default;
@@ -49,6 +53,8 @@ void PDFView::setDocument(const PDFDocumentRef& document)
     renderer_->setDocument(document);
     renderer_->setAntiAlias(shouldAntiAlias_);
     renderer_->setDisplayBox(displayBox_);
+    textReader_->cancel();
+    copyWhenRead_ = false;
     selection_.reset();
     mouse_ = {};
     goneTo_ = -1;
@@ -597,6 +603,7 @@ void PDFView::requestVisibleRenders()
         if (page)
             requests.push_back({page, whole, {}});
     }
+    const size_t visibleRequests = requests.size();
     // A little prefetch, the pages just below and just above, unless images are huge.
     const PDFPageRange shown = displayedPageIndexRange();
     const int first = visible.empty() ? shown.location : visible.front();
@@ -609,6 +616,14 @@ void PDFView::requestVisibleRenders()
             if (PDFPageRef page = document_->page(index))
                 requests.push_back({page, pixels, {}});
     }
+    // The cache holds a few screens of pages at this scale (the pages asked for are kept
+    // beyond it): a screen is the images of the visible pages, or the viewport's pixels.
+    const double dpr = devicePixelRatioF();
+    double screen = viewport()->width() * viewport()->height() * dpr * dpr;
+    double inSight = 0;
+    for (size_t i = 0; i < visibleRequests; ++i)
+        inSight += area(requests[i].region.isEmpty() ? requests[i].pixelSize : requests[i].region.size());
+    renderer_->setCacheLimit(kScreensCached * qint64(std::max(screen, inSight)) * 4);
     renderer_->request(requests);
 }
 

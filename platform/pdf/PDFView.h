@@ -21,6 +21,7 @@
 
 class QMenu;
 class PDFAction;
+class PDFPageTextReader;
 class PDFRenderQueue;
 class PDFViewLayout;
 
@@ -151,8 +152,12 @@ public:
     std::shared_ptr<PDFSelection> currentSelection() const { return selection_; }
     virtual void setCurrentSelection(const std::shared_ptr<PDFSelection>& selection);
     void clearSelection();
+    // Selects all text. The pages' text is read off the main thread first: the selection
+    // comes a moment later (selectionChanged).
     virtual void selectAll();
-    // Copies the selected text, when the document allows copying.
+    // Copies the selected text, when the document allows copying; during a Select All, once
+    // the selection is there. Every selection is also offered as the primary selection
+    // where the system has one.
     virtual void copy();
     // The colour text selections are painted with when they have none of their own.
     static QColor defaultSelectionColor();
@@ -242,8 +247,13 @@ private:
     bool fitting_ = false;     // auto-scaling on a resize: no nested refit
     std::vector<QSizeF> pageSizes_; // displayed sizes of the display box, points
 
+    void allTextRead(); // ends a Select All
+    void offerPrimarySelection();
+
     std::unique_ptr<PDFViewLayout> layout_;
-    std::unique_ptr<PDFRenderQueue> renderer_;
+    PDFRenderQueue* renderer_;         // a child
+    PDFPageTextReader* textReader_;    // a child, reading the text for Select All
+    bool copyWhenRead_ = false;        // Copy came during a Select All
 
     std::shared_ptr<PDFSelection> selection_;
     struct MouseState {

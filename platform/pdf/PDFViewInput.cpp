@@ -5,6 +5,8 @@
 #include "PDFAnnotationKinds.h"
 #include "PDFDocument.h"
 #include "PDFPage.h"
+#include "PDFPageTextInternal.h"
+#include "PDFPageTextReader.h"
 #include "PDFSelection.h"
 #include "PDFViewLayout.h"
 
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,17 +32,50 @@ QPointF displayedCorner(const PDFPage& page, PDFDisplayBox box, bool start)
     return page.transformForBox(box).inverted().map(corner);
 }
 
+// The word a double click takes: the one under the point, or the one the point lies just
+// above or below.
+std::shared_ptr<PDFSelection> wordNear(const PDFPage& page, const QPointF& point)
+{
+    const auto text = page.textLayout();
+    const int glyph = text->glyphNear(point);
+    if (glyph < 0)
+        return std::make_shared<PDFSelection>();
+    const auto [start, end] = text->wordAround(glyph);
+    return page.selectionForRange(start, end - start);
+}
+
+std::vector<PDFPageRef> allPages(PDFDocument& document)
+{
+    std::vector<PDFPageRef> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        pages.push_back(document.page(i));
+    return pages;
+}
+
 } // namespace
 
 // MARK: - Text selection
 
 void PDFView::setCurrentSelection(const std::shared_ptr<PDFSelection>& selection)
 {
+    // Any other selection ends a Select All under way.
+    textReader_->cancel();
+    copyWhenRead_ = false;
     if (!selection_ && !selection)
         return;
     selection_ = selection;
     viewport()->update();
+    if (!mouse_.selecting)
+        offerPrimarySelection();
     emit selectionChanged();
+}
+
+void PDFView::offerPrimarySelection()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() && selection_ && !selection_->isEmpty() && document_ &&
+        document_->allowsCopying())
+        clipboard->setText(selection_->string(), QClipboard::Selection);
 }
 
 void PDFView::clearSelection()
@@ -51,17 +87,27 @@ void PDFView::selectAll()
 {
     if (!document_)
         return;
+    textReader_->read(document_, allPages(*document_));
+}
+
+void PDFView::allTextRead()
+{
     auto all = std::make_shared<PDFSelection>();
-    for (int i = 0; i < document_->pageCount(); ++i) {
-        PDFPageRef page = document_->page(i);
-        if (auto s = page ? page->selectionForRange(0, page->numberOfCharacters()) : nullptr)
-            all->addSelection(*s);
-    }
+    for (const PDFPageRef& page : allPages(*document_))
+        if (page)
+            all->addSelection(*page->selectionForRange(0, page->numberOfCharacters()));
+    const bool copyNow = copyWhenRead_;
     setCurrentSelection(all->isEmpty() ? nullptr : all);
+    if (copyNow)
+        copy();
 }
 
 void PDFView::copy()
 {
+    if (textReader_->isReading()) {
+        copyWhenRead_ = true;
+        return;
+    }
     if (!document_ || !selection_ || selection_->isEmpty() || !document_->allowsCopying())
         return;
     QApplication::clipboard()->setText(selection_->string());
@@ -125,7 +171,7 @@ void PDFView::extendSelection(const QPointF& point)
     if (mouse_.clicks >= 2) {
         // Double and triple clicks select whole words or lines at both ends.
         auto unit = [&](const PDFPageRef& p, const QPointF& q) {
-            return mouse_.clicks == 2 ? p->selectionForWordAtPoint(q) : p->selectionForLineAtPoint(q);
+            return mouse_.clicks == 2 ? wordNear(*p, q) : p->selectionForLineAtPoint(q);
         };
         if (!selection)
             selection = std::make_shared<PDFSelection>();
@@ -269,7 +315,8 @@ void PDFView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    mouse_.selecting = false;
+    if (std::exchange(mouse_.selecting, false))
+        offerPrimarySelection();
     auto link = std::move(mouse_.link); // leaves no link pressed
     const QPointF moved = event->position() - mouse_.pressPoint;
     if (link && linkAtPoint(event->position()) == link &&

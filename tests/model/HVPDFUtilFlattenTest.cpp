@@ -5,6 +5,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOutline.h"
 #include "platform/pdf/PDFPage.h"
+#include "tests/support/AnnotationFixtures.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -100,12 +101,12 @@ TEST(HVPDFUtilFlatten, FlattenedCopyKeepsEverythingButTheBurntInAnnotations)
 
     const auto check = fixtures::qpdfCheck(flat->filePath(), "user");
     EXPECT_TRUE(!check.available || check.passed) << check.output.toStdString();
-    const QImage expected = fixtures::drawnByMutool(original, 144, 1, "user");
+    const QImage expected = fixtures::renderWithMutool(original, 0, 144, "user");
     if (expected.isNull())
         GTEST_SKIP() << "mutool is not installed";
-    for (int page : {1, 3})
-        EXPECT_EQ(fixtures::differingPixels(fixtures::drawnByMutool(original, 144, page, "user"),
-                                            fixtures::drawnByMutool(flat->filePath(), 144, page, "user")),
+    for (int page : {0, 2})
+        EXPECT_EQ(fixtures::differingPixelShare(fixtures::renderWithMutool(original, page, 144, "user"),
+                                            fixtures::renderWithMutool(flat->filePath(), page, 144, "user"), 0),
                   0)
             << page;
 }

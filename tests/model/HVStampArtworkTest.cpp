@@ -102,17 +102,16 @@ TEST(HVStampArtwork, SavedAsStampAppearancesEveryReaderDrawsThemAlike)
     EXPECT_EQ(saved, names);
 
     const QImage here = reopened->page(0)->render(2, kPDFDisplayBoxMediaBox).convertToFormat(QImage::Format_RGB888);
-    const QImage mutool = fixtures::drawnByMutool(path, 144);
-    const QImage poppler = fixtures::drawnByPdftoppm(path, 144);
+    const QImage mutool = fixtures::renderWithMutool(path, 0, 144);
+    const QImage poppler = fixtures::renderWithPdftoppm(path, 0, 144);
     if (mutool.isNull() || poppler.isNull())
         GTEST_SKIP() << "mutool or pdftoppm is not installed";
 #ifdef HV_BUILD_DIR
     mutool.save(QStringLiteral(HV_BUILD_DIR "/stamp-contact-sheet.png"));
 #endif
-    const qint64 pixels = qint64(here.width()) * here.height();
-    EXPECT_EQ(fixtures::differingPixels(here, mutool), 0);
+    EXPECT_EQ(fixtures::differingPixelShare(here, mutool, 0), 0);
     // Another rasteriser: edges may round differently, nothing more.
-    EXPECT_LT(fixtures::differingPixels(here, poppler, 64), pixels / 500);
+    EXPECT_LT(fixtures::differingPixelShare(here, poppler, 64), 0.002);
     // And the artwork is there: each stamp's box holds its colour, not white only.
     for (int i = 0; i < names.size(); ++i) {
         const QRect box(int((20 + (i % 3) * 195) * 2), int((60 + (i / 3) * 72 - 50) * 2), 360, 100);

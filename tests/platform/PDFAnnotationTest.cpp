@@ -123,8 +123,9 @@ const KindCase kKinds[] = {
          const auto paths = as<PDFAnnotationInk>(a)->paths();
          ASSERT_EQ(paths.size(), 2);
          EXPECT_EQ(paths[0], polyline({{10, 10}, {100, 60}, {190, 10}}));
-         EXPECT_GT(paths[1].elementCount(), 4); // the curve, flattened
-         EXPECT_NEAR(paths[1].currentPosition().x(), 190, 1e-3);
+         QPainterPath curve(QPointF(10, 110));
+         curve.cubicTo(QPointF(60, 60), QPointF(140, 60), QPointF(190, 110));
+         EXPECT_EQ(paths[1], curve); // the curve itself, not its flattened points
      }},
     {"FreeText",
      [](auto a) {
@@ -483,7 +484,7 @@ TEST(AnnotationAppearance, InstalledDrawerIsWritten)
             return std::nullopt;
         const QRectF b = a.bounds();
         return PDFAppearance{QStringLiteral("0 1 0 rg %1 %2 %3 %4 re f").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).toLatin1(),
-                             b, {}, {}};
+                             b, {}, {}, {}, {}};
     });
     auto doc = onePageDocument();
     auto page = doc->page(0);

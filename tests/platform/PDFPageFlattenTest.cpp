@@ -1,6 +1,7 @@
 #include "platform/pdf/PDFAnnotationKinds.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "tests/support/AnnotationFixtures.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -51,7 +52,7 @@ TEST(PDFPageFlatten, EveryKindLooksTheSameInThePageContent)
         fixtures::addEveryKind(page, QPointF(72, 120), test.textMarkups);
         const QString before = dir.filePath("before.pdf");
         ASSERT_TRUE(doc->writeToFile(before));
-        const QImage expected = fixtures::drawnByMutool(before, 144);
+        const QImage expected = fixtures::renderWithMutool(before, 0, 144);
         if (expected.isNull())
             GTEST_SKIP() << "mutool is not installed";
 
@@ -60,7 +61,7 @@ TEST(PDFPageFlatten, EveryKindLooksTheSameInThePageContent)
         const QString after = dir.filePath("after.pdf");
         ASSERT_TRUE(doc->writeToFile(after));
 
-        EXPECT_EQ(fixtures::differingPixels(expected, fixtures::drawnByMutool(after, 144), test.tolerance), 0);
+        EXPECT_EQ(fixtures::differingPixelShare(expected, fixtures::renderWithMutool(after, 0, 144), test.tolerance), 0);
         auto reopened = PDFDocument::openFile(after);
         ASSERT_TRUE(reopened);
         EXPECT_EQ(types(reopened->page(0)), QStringList{"Link"});
@@ -165,10 +166,10 @@ TEST(PDFAnnotationCopy, CopiesIntoAnotherDocumentAndLeavesTheOriginal)
     const QString a = dir.filePath("a.pdf"), b = dir.filePath("b.pdf");
     ASSERT_TRUE(source->writeToFile(a));
     ASSERT_TRUE(target->writeToFile(b));
-    const QImage expected = fixtures::drawnByMutool(a, 72);
+    const QImage expected = fixtures::renderWithMutool(a, 0, 72);
     if (expected.isNull())
         GTEST_SKIP() << "mutool is not installed";
-    EXPECT_EQ(fixtures::differingPixels(expected, fixtures::drawnByMutool(b, 72)), 0);
+    EXPECT_EQ(fixtures::differingPixelShare(expected, fixtures::renderWithMutool(b, 0, 72), 0), 0);
 }
 
 TEST(PDFAnnotationStampArtwork, DrawsAnotherDocumentsPageFittedIntoItsBounds)
@@ -194,7 +195,7 @@ TEST(PDFAnnotationStampArtwork, DrawsAnotherDocumentsPageFittedIntoItsBounds)
     artwork.reset();
     stamp.reset();
 
-    const QImage drawn = fixtures::drawnByMutool(path, 72);
+    const QImage drawn = fixtures::renderWithMutool(path, 0, 72);
     if (drawn.isNull())
         GTEST_SKIP() << "mutool is not installed";
     // Fitted: 100 x 50, centred, so from y 125 to 175 (user space) and red there only.
@@ -203,8 +204,8 @@ TEST(PDFAnnotationStampArtwork, DrawsAnotherDocumentsPageFittedIntoItsBounds)
     EXPECT_EQ(at(105, 128), QColor(Qt::red));
     EXPECT_EQ(at(150, 115), QColor(Qt::white));
     EXPECT_EQ(at(150, 185), QColor(Qt::white));
-    const QImage other = fixtures::drawnByPdftoppm(path, 72);
+    const QImage other = fixtures::renderWithPdftoppm(path, 0, 72);
     if (!other.isNull()) {
-        EXPECT_LT(fixtures::differingPixels(drawn, other, 48), drawn.width() * drawn.height() / 200);
+        EXPECT_LT(fixtures::differingPixelShare(drawn, other, 48), 0.005);
     }
 }

@@ -168,3 +168,25 @@ TEST(PDFRenderQueue, RendersAPartOfAPage)
     blank.fill(Qt::white);
     EXPECT_GT(differingShare(reference, blank), 0.01); // text is there
 }
+
+TEST(PDFRenderQueue, WorkNoLongerAskedForIsAbortedAndNeverShown)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPageCount(12));
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    std::vector<const PDFPage*> rendered;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&](const PDFPage* page) { rendered.push_back(page); });
+    const QSize big(3000, 3900);
+    std::vector<PDFRenderQueue::Request> first;
+    for (int i = 1; i < 12; ++i)
+        first.push_back({doc->page(i), big});
+    queue.request(first);
+    // Scrolled away at once: the workers stop what they took, and the rest is never begun.
+    const QSize small = sizeAt(doc->page(0), 0.2);
+    queue.request({{doc->page(0), small}});
+    ASSERT_FALSE(waitForImage(queue, doc->page(0), small).isNull());
+    QTest::qWait(100);
+    EXPECT_EQ(rendered, std::vector<const PDFPage*>{doc->page(0).get()});
+    for (int i = 1; i < 12; ++i)
+        EXPECT_TRUE(queue.image(doc->page(i).get(), big).isNull()) << "page " << i;
+}

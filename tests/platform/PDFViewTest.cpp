@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFRenderQueue.h"
 #include "platform/pdf/PDFSelection.h"
 #include "platform/pdf/PDFView.h"
 #include "tests/support/PdfFixtures.h"
@@ -222,8 +223,10 @@ TEST(PDFView, CopiesSelectedTextOnlyWhenTheDocumentAllows)
         ShownView v(data);
         ASSERT_FALSE(v.doc->isLocked());
         QApplication::clipboard()->setText("before");
-        v.view.selectAll();
-        QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+        QSignalSpy selected(&v.view, &PDFView::selectionChanged);
+        QTest::keyClick(&v.view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier); // before the selection is there
+        ASSERT_TRUE(selected.count() > 0 || selected.wait(5000));
         EXPECT_EQ(QApplication::clipboard()->text(), allows ? "Copied words" : "before");
     }
 }
@@ -281,4 +284,139 @@ TEST(PDFView, HighZoomShowsTheVisiblePartAtFullResolution)
         differing = double(count) / (shot.width() * shot.height());
     }
     EXPECT_LE(differing, 0.002);
+}
+
+TEST(PDFView, SelectAllReadsTheTextOffTheMainThread)
+{
+    std::vector<fixtures::PageSpec> specs;
+    for (int i = 0; i < 60; ++i)
+        specs.push_back({{612, 792}, 0, {QStringLiteral("Page %1 first line").arg(i + 1), "and its second line"}});
+    specs.push_back({{612, 792}, 0, {}}); // a page without text adds nothing
+    ShownView v(fixtures::pdfWithPages(specs));
+    // An edited page is read from the live document: its rotation must show in the text's order.
+    v.doc->page(3)->setRotation(90);
+    QSignalSpy selected(&v.view, &PDFView::selectionChanged);
+    v.view.selectAll();
+    // The call returns before the pages are read; the selection follows.
+    EXPECT_FALSE(v.view.currentSelection());
+    EXPECT_FALSE(v.doc->page(40)->hasString());
+    ASSERT_TRUE(selected.wait(5000));
+    ASSERT_TRUE(v.view.currentSelection());
+    EXPECT_EQ(v.view.currentSelection()->pages().size(), 60u);
+
+    // The same text as each page reads for itself in a document opened afresh.
+    PDFDocumentRef fresh = PDFDocument::openData(fixtures::pdfWithPages(specs));
+    fresh->page(3)->setRotation(90);
+    QStringList expected;
+    for (int i = 0; i < 60; ++i)
+        expected << fresh->page(i)->string();
+    EXPECT_EQ(v.view.currentSelection()->string(), expected.join('\n'));
+    EXPECT_EQ(v.view.currentSelection()->rangeAtIndexOnPage(0, v.doc->page(59)),
+              (PDFTextRange{0, int(fresh->page(59)->string().size())}));
+}
+
+TEST(PDFView, ASelectionMadeDuringSelectAllWins)
+{
+    ShownView v(fixtures::pdfWithPageCount(40), {700, 500});
+    v.view.setScaleFactor(1);
+    v.view.selectAll();
+    QTest::keyClick(&v.view, Qt::Key_C, Qt::ControlModifier);
+    auto mine = v.doc->page(0)->selectionForRange(0, 4);
+    v.view.setCurrentSelection(mine);
+    QApplication::clipboard()->setText("untouched");
+    QTest::qWait(300);
+    EXPECT_EQ(v.view.currentSelection(), mine);
+    EXPECT_EQ(QApplication::clipboard()->text(), "untouched"); // the copy went with the Select All
+}
+
+TEST(PDFView, DoubleClickJustBelowTheLettersTakesTheWord)
+{
+    ShownView v(fixtures::pdfWithPages({{{612, 792}, 0, {"Hello world", "Second line"}}}), {700, 500});
+    v.view.setScaleFactor(2);
+    PDFPageRef page = v.doc->page(0);
+    // Boxes are y up: top() is the lower edge.
+    const QRectF first = page->characterBoundsAtIndex(8);  // the "r" of "world"
+    const QRectF second = page->characterBoundsAtIndex(21); // the "n" of "line"
+    struct Case {
+        double x, y;
+        const char* word;
+    } cases[] = {
+        {first.center().x(), first.center().y(), "world"},
+        {second.center().x(), second.top() - 1.5, "line"},  // just below the last line's letters
+        {first.center().x(), first.bottom() + 1.5, "world"}, // just above the first line's
+        {second.center().x(), second.top() - 30, nullptr},  // far from any line: no word
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+        v.view.clearSelection();
+        QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {}, v.view.convertPointFromPage({c.x, c.y}, page).toPoint());
+        QTest::qWait(QApplication::doubleClickInterval() + 10); // no triple click
+        const auto selection = v.view.currentSelection();
+        if (c.word) {
+            ASSERT_TRUE(selection);
+            EXPECT_EQ(selection->string(), c.word);
+        } else {
+            EXPECT_TRUE(!selection || selection->string().size() <= 1);
+        }
+    }
+}
+
+TEST(PDFView, ImageCacheHoldsAFewScreensOfPages)
+{
+    ShownView v(fixtures::pdfWithPageCount(40), {500, 400});
+    v.view.setScaleFactor(1);
+    auto* queue = v.view.findChild<PDFRenderQueue*>();
+    ASSERT_TRUE(queue);
+    const QSize pixels = (v.doc->page(0)->displaySizeForBox(kPDFDisplayBoxCropBox) * v.view.devicePixelRatioF()).toSize();
+    // Scroll through every page, each shown until its image has come.
+    for (int i = 0; i < 40; ++i) {
+        v.view.goToPage(v.doc->page(i));
+        bool exact = false;
+        for (int t = 0; t < 300 && !exact; ++t) {
+            QTest::qWait(5);
+            queue->image(v.doc->page(i).get(), pixels, &exact);
+        }
+        ASSERT_TRUE(exact) << "page " << i;
+    }
+    int cached = 0;
+    for (int i = 0; i < 40; ++i)
+        cached += !queue->image(v.doc->page(i).get(), pixels).isNull();
+    // At most two pages are in sight at once: three screens of them, and the few asked for.
+    const qint64 page = qint64(pixels.width()) * pixels.height() * 4;
+    EXPECT_LE(queue->cacheLimit(), 3 * 2 * page);
+    EXPECT_LE(cached, 6 + 5);
+}
+
+TEST(PDFViewX11, SelectionsAreOfferedAsThePrimarySelection)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no primary selection; CTest runs this test under X11";
+    const QByteArray plain = fixtures::pdfWithPages({{{612, 792}, 0, {"Hello world", "Second line"}}, {{612, 792}, 0, {"Next page"}}});
+    ShownView v(plain, {700, 500});
+    v.view.setScaleFactor(1);
+    PDFPageRef page = v.doc->page(0);
+    QWidget* port = v.view.viewport();
+    auto at = [&](double x, double y) { return v.view.convertPointFromPage({x, y}, page).toPoint(); };
+    // Chosen with the mouse: offered once the button is up.
+    clipboard->setText("before", QClipboard::Selection);
+    QTest::mousePress(port, Qt::LeftButton, {}, at(70, 724));
+    QTest::mouseMove(port, at(200, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "before");
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(200, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello world");
+    QTest::mouseDClick(port, Qt::LeftButton, {}, at(80, 724)); // ends with the button down
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at(80, 724));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello");
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    // Select All, once its selection is there.
+    QSignalSpy selected(&v.view, &PDFView::selectionChanged);
+    v.view.selectAll();
+    ASSERT_TRUE(selected.wait(5000));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "Hello world\nSecond line\nNext page");
+    // Nothing is offered from a document that forbids copying.
+    ShownView locked(fixtures::encrypted(plain, PDFWriteOptions::Encryption::AES_128, "", "owner", true, false));
+    clipboard->setText("before", QClipboard::Selection);
+    locked.view.setCurrentSelection(locked.doc->page(0)->selectionForRange(0, 5));
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), "before");
 }

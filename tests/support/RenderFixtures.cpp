@@ -1,115 +1,76 @@
-#include "tests/support/RenderFixtures.h"
+#include "RenderFixtures.h"
 
-#include "platform/pdf/PDFAnnotationKinds.h"
-#include "platform/pdf/PDFDestination.h"
-#include "platform/pdf/PDFPage.h"
-
-#include <QPainterPath>
+#include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace fixtures {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Kind> add(const PDFPageRef& page, const QString& type, const QRectF& bounds, const QColor& color)
+bool run(const QString& program, const QStringList& arguments)
 {
-    auto annotation = std::dynamic_pointer_cast<Kind>(PDFAnnotation::create(type, bounds));
-    annotation->setColor(color);
-    page->addAnnotation(annotation);
-    return annotation;
-}
-
-QImage run(const QString& program, const QStringList& arguments, const QString& output)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return {};
     QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QImage(output).convertToFormat(QImage::Format_RGB888);
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
 
-void addEveryKind(const PDFPageRef& page, const QPointF& o, bool textMarkups)
-{
-    auto square = add<PDFAnnotationSquare>(page, "Square", QRectF(o, QSizeF(80, 60)), Qt::red);
-    square->setInteriorColor(QColor(255, 200, 0));
-    add<PDFAnnotationCircle>(page, "Circle", QRectF(o + QPointF(100, 0), QSizeF(80, 60)), Qt::blue);
-    auto line = add<PDFAnnotationLine>(page, "Line", QRectF(o + QPointF(200, 0), QSizeF(100, 60)), Qt::darkGreen);
-    line->setStartPoint(QPointF(5, 5));
-    line->setEndPoint(QPointF(95, 55));
-    line->setEndLineStyle(kPDFLineStyleClosedArrow);
-    auto ink = add<PDFAnnotationInk>(page, "Ink", QRectF(o + QPointF(0, 80), QSizeF(120, 80)), Qt::black);
-    QPainterPath stroke(o + QPointF(10, 90));
-    stroke.cubicTo(o + QPointF(40, 150), o + QPointF(80, 90), o + QPointF(110, 150));
-    ink->setPaths({stroke});
-    const double top = 732, bottom = 716;
-    const std::pair<PDFMarkupType, double> markups[] = {
-        {kPDFMarkupTypeHighlight, 72}, {kPDFMarkupTypeUnderline, 100}, {kPDFMarkupTypeStrikeOut, 128}};
-    for (const auto& [type, x] : markups) {
-        if (!textMarkups)
-            break;
-        auto markup = add<PDFAnnotationMarkup>(page, "Highlight", QRectF(x, bottom, 26, top - bottom), Qt::yellow);
-        markup->setMarkupType(type);
-        markup->setQuadrilateralPoints({{x, top}, {x + 26, top}, {x, bottom}, {x + 26, bottom}});
-    }
-    auto freeText = add<PDFAnnotationFreeText>(page, "FreeText", QRectF(o + QPointF(140, 80), QSizeF(160, 40)),
-                                               QColor(220, 240, 255));
-    freeText->setContents("Free text");
-    freeText->setFontColor(Qt::darkBlue);
-    add<PDFAnnotationText>(page, "Text", QRectF(o + QPointF(140, 140), QSizeF(20, 20)), QColor(255, 200, 50));
-    auto named = add<PDFAnnotationStamp>(page, "Stamp", QRectF(o + QPointF(0, 200), QSizeF(140, 50)), Qt::red);
-    named->setName("Approved");
-    auto picture = add<PDFAnnotationStamp>(page, "Stamp", QRectF(o + QPointF(160, 200), QSizeF(100, 100)), Qt::red);
-    picture->setName("CUSTOMIMAGE");
-    QImage image(40, 20, QImage::Format_RGB888);
-    image.fill(QColor(0, 128, 255));
-    for (int x = 0; x < 20; ++x)
-        for (int y = 0; y < 20; ++y)
-            image.setPixelColor(x, y, QColor(255, 128, 0));
-    picture->setImage(image);
-    auto link = add<PDFAnnotationLink>(page, "Link", QRectF(o + QPointF(0, 320), QSizeF(100, 30)), QColor());
-    link->setDestination(PDFDestination(page, QPointF(0, 792)));
-}
-
-QImage drawnByMutool(const QString& path, int dpi, int page, const QString& password)
+QImage renderWithMutool(const QString& path, int pageIndex, int dpi, const QString& password)
 {
     QTemporaryDir dir;
-    const QString output = dir.filePath("out.png");
-    QStringList arguments{"draw", "-q", "-r", QString::number(dpi), "-o", output};
+    const QString out = dir.filePath("page.png");
+    QStringList arguments{"draw", "-q", "-r", QString::number(dpi), "-o", out};
     if (!password.isEmpty())
         arguments << "-p" << password;
-    return run("mutool", arguments << path << QString::number(page), output);
+    if (!run("mutool", arguments << path << QString::number(pageIndex + 1)))
+        return QImage();
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawnByPdftoppm(const QString& path, int dpi, int page)
+QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi)
 {
     QTemporaryDir dir;
-    const QString prefix = dir.filePath("out");
-    const QString number = QString::number(page);
-    return run("pdftoppm", {"-png", "-singlefile", "-r", QString::number(dpi), "-f", number, "-l", number, path, prefix},
-               prefix + ".png");
+    const QString prefix = dir.filePath("page");
+    const QString page = QString::number(pageIndex + 1);
+    if (!run("pdftoppm", {"-png", "-cropbox", "-singlefile", "-r", QString::number(dpi), "-f", page, "-l", page, path, prefix}))
+        return QImage();
+    return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
-qint64 differingPixels(const QImage& a, const QImage& b, int tolerance)
+QString textWithMutool(const QString& path, int pageIndex)
 {
-    if (a.size() != b.size())
-        return qMax(qint64(a.width()) * a.height(), qint64(b.width()) * b.height());
+    QTemporaryDir dir;
+    const QString out = dir.filePath("page.txt");
+    if (!run("mutool", {"draw", "-q", "-F", "txt", "-o", out, path, QString::number(pageIndex + 1)}))
+        return QString();
+    QFile file(out);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+double differingPixelShare(const QImage& a, const QImage& b, int tolerance, int cell)
+{
+    if (a.isNull() || b.isNull() || std::abs(a.width() - b.width()) > 1 || std::abs(a.height() - b.height()) > 1)
+        return 1.0;
+    QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (cell > 1) {
+        const QSize size(std::min(x.width(), y.width()) / cell, std::min(x.height(), y.height()) / cell);
+        x = x.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        y = y.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    const int w = std::min(x.width(), y.width()), h = std::min(x.height(), y.height());
     qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
-                || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+    for (int j = 0; j < h; ++j) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(j));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(j));
+        for (int i = 0; i < w; ++i)
+            if (std::abs(qRed(p[i]) - qRed(q[i])) > tolerance || std::abs(qGreen(p[i]) - qGreen(q[i])) > tolerance ||
+                std::abs(qBlue(p[i]) - qBlue(q[i])) > tolerance)
                 ++differing;
-        }
-    return differing;
+    }
+    return double(differing) / (double(w) * h);
 }
 
 } // namespace fixtures

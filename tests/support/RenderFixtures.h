@@ -1,28 +1,24 @@
 #pragma once
-// Annotated pages and the command-line renderers that check how written files look.
-
-#include "platform/pdf/PDFTypes.h"
+// Renders of written PDF files by other programs, for checking that what the engine
+// writes looks the same elsewhere.
 
 #include <QImage>
-#include <QPointF>
 #include <QString>
 
 namespace fixtures {
 
-// Adds one annotation of every kind the engine draws (square, circle, line with arrow ends,
-// ink, highlight, underline, strike-out, free text, note, a named stamp and a picture
-// stamp) to `page`, laid out in a 300 x 400 point area from `origin` upwards, plus a link
-// to the page itself. Text markups (left out on request) sit over the fixture text line at
-// (72, 720); the highlight blends by multiplying, so it gives the page a transparency group.
-void addEveryKind(const PDFPageRef& page, const QPointF& origin = QPointF(72, 120), bool textMarkups = true);
+// Page `pageIndex` of the file at `dpi` (its crop box, as shown), rendered by `mutool draw`
+// or by `pdftoppm`; a null image when the program is missing or fails. `password` opens an
+// encrypted file.
+QImage renderWithMutool(const QString& path, int pageIndex, int dpi, const QString& password = {});
+QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi);
+// The text of a page as `mutool draw -F txt` extracts it.
+QString textWithMutool(const QString& path, int pageIndex);
 
-// Page `page` (from 1) of a file drawn by `mutool draw` / `pdftoppm` at `dpi`, as RGB; null
-// when the renderer is missing or fails.
-QImage drawnByMutool(const QString& path, int dpi, int page = 1, const QString& password = {});
-QImage drawnByPdftoppm(const QString& path, int dpi, int page = 1);
-
-// The number of pixels whose channels differ by more than `tolerance`; the pixel count of
-// the larger image when the sizes differ.
-qint64 differingPixels(const QImage& a, const QImage& b, int tolerance = 0);
+// The share (0..1) of pixels whose colour differs by more than `tolerance` in any channel;
+// 1 when the sizes differ by more than a pixel (renderers round page sizes differently).
+// With `cell` > 1 the images are compared as averages of cell x cell blocks, which evens
+// out how differently rasterisers smooth the edges of glyphs.
+double differingPixelShare(const QImage& a, const QImage& b, int tolerance, int cell = 1);
 
 } // namespace fixtures

@@ -28,12 +28,14 @@ private:
 } // namespace
 
 // Every test program runs inside one offscreen QApplication, so widgets, fonts and
-// images work without a display. Programs of the model and the layers above it get the
-// model's documents, pages and annotations, as the application does; the engine's own
-// programs get the engine's classes.
+// images work without a display; HV_TEST_PLATFORM names another platform for the tests of
+// what only a real display has (CTest runs those with xcb under xvfb-run). Programs of the
+// model and the layers above it get the model's documents, pages and annotations, as the
+// application does; the engine's own programs get the engine's classes.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("HV_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("hvpdf-tests");
     QApplication::setApplicationName("hvpdf-tests");

@@ -1,0 +1,70 @@
+#include "BenchSupport.h"
+
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFRenderQueue.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QTemporaryDir>
+
+namespace bench {
+
+const QString& thousandPagesPath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of a page of text, long enough to fill most of its width.").arg(i + 1);
+        std::vector<fixtures::PageSpec> pages(kPages, fixtures::PageSpec{{612, 792}, 0, lines});
+        return fixtures::writeFile(dir.path(), "pages.pdf", fixtures::pdfWithPages(pages));
+    }();
+    return path;
+}
+
+void renderThroughQueue(benchmark::State& state, int pages, QSize size)
+{
+    PDFDocumentRef doc = PDFDocument::openFile(thousandPagesPath());
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    int done = 0;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++done; });
+    int round = 0;
+    int workers = 0;
+    for (auto _ : state) {
+        const QSize sized = size + QSize(round % 2, round % 2);
+        ++round;
+        std::vector<PDFRenderQueue::Request> requests;
+        for (int i = 0; i < pages; ++i)
+            requests.push_back({doc->page(i), sized});
+        done = 0;
+        queue.request(requests);
+        while (done < pages) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            workers = std::max(workers, PDFRenderQueue::workerCount());
+        }
+    }
+    state.counters["workers"] = workers;
+}
+
+bool TimedApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (depth_++ > 0) {
+        const bool handled = QApplication::notify(receiver, event);
+        --depth_;
+        return handled;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool handled = QApplication::notify(receiver, event);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    --depth_;
+    busy_ += took;
+    longest_ = std::max(longest_, took);
+    return handled;
+}
+
+void TimedApplication::resetTimes()
+{
+    longest_ = busy_ = std::chrono::duration<double>(0);
+}
+
+} // namespace bench

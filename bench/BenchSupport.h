@@ -1,0 +1,42 @@
+#pragma once
+// What the benchmark programs share: the 1,000-page fixture and the application that
+// times the main thread's events.
+
+#include <QApplication>
+#include <QSize>
+#include <QString>
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+inline constexpr int kPages = 1000;
+
+// A 1,000-page file whose pages carry a screenful of text each, written once per run.
+const QString& thousandPagesPath();
+
+// Renders the first `pages` pages of the fixture through a render queue each round, at
+// `size` or one pixel more, alternately, so that no image is reused (as after a zoom); the
+// counter "workers" tells how many render workers ran at most.
+void renderThroughQueue(benchmark::State& state, int pages, QSize size);
+
+// The application of the benchmark program. It times every event the main thread handles
+// (nested ones count with the event that sent them), so that a benchmark can tell how long
+// the window could not answer.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+    void resetTimes();
+    double longestEventMs() const { return longest_.count() * 1e3; }
+    double busyMs() const { return busy_.count() * 1e3; }
+    static TimedApplication* instance() { return static_cast<TimedApplication*>(qApp); }
+
+private:
+    int depth_ = 0;
+    std::chrono::duration<double> longest_{0};
+    std::chrono::duration<double> busy_{0};
+};
+
+} // namespace bench
