@@ -122,12 +122,17 @@ public:
     // goes back to the named stamp.
     QImage image() const { return image_; }
     void setImage(const QImage& image);
+    // A page (of any document) drawn as the stamp's artwork, fitted into the bounds like a
+    // picture; a picture set as well wins. Null goes back to the named stamp.
+    PDFPageRef artworkPage() const { return artwork_; }
+    void setArtworkPage(const PDFPageRef& page);
 
 protected:
     std::optional<PDFAppearance> ownAppearance() const override;
 
 private:
     QImage image_; // kept while this object lives; the file keeps the picture in its appearance
+    PDFPageRef artwork_; // likewise
 };
 
 // A link: a destination in the document or an action (a URL, a go-to elsewhere).
