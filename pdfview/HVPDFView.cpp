@@ -1,22 +1,33 @@
 #include "HVPDFView.h"
 
+#include "model/HVPDFAnnotationTool.h"
 #include "foundation/HVUtilities.h"
-#include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVSharedManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 
 #include <QMouseEvent>
 #include <QScreen>
-
-namespace {
-constexpr unsigned kNoTool = 50;
-} // namespace
+#include <utility>
 
 HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 
-HVPDFView::~HVPDFView() { commitAllFreeTextEditor(); }
+HVPDFView::~HVPDFView()
+{
+    saveRecentDocumentInfo();
+    commitAllFreeTextEditor();
+    setUndoManager(nullptr);
+}
+
+void HVPDFView::saveRecentDocumentInfo()
+{
+    const PDFDocumentRef doc = document();
+    const int index = currentPageIndex();
+    if (doc && !doc->filePath().isEmpty() && index >= 0)
+        HVSharedManager::sharedManager().addRecentDocumentForURL(QUrl::fromLocalFile(doc->filePath()), index);
+}
 
 void HVPDFView::setupPDFView()
 {
@@ -24,7 +35,7 @@ void HVPDFView::setupPDFView()
     setSelectedViewMode(HVPDFViewModeSelect);
     setFont(HVFontWellItem::defaultFontItem());
     setLineOption(HVLineItem::defaultLineItem());
-    setSelectedAnnotationTool(kNoTool);
+    setSelectedAnnotationTool(HVPDFAnnotationToolNone);
     setBackgroundColor(QColor(199, 204, 211));
     setDisplayBox(kPDFDisplayBoxCropBox);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,14 +45,6 @@ void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
     PDFView::setDocument(document);
     setShouldAntiAlias(HVUtilities::BoolValueForKeyWithDefault(HVPDFView_ShouldAntiAliasKey, true));
-}
-
-void HVPDFView::setFont(const HVFontWellItem& font)
-{
-    font_ = font;
-    HVUtilities::SaveStringValueForKey(UserDefaultsExtensions::fontName(font.font()), HVAnnotationFreeText_FontNameKey);
-    HVUtilities::SaveDoubleValueForKey(font.font().pointSizeF(), HVAnnotationFreeText_FontSizeKey);
-    HVUtilities::SaveIntegerValueForKey(font.alignment(), HVAnnotationFreeText_AlignmentKey);
 }
 
 void HVPDFView::setSelectedAnnotationTool(unsigned tool) { selectedAnnotationTool_ = tool; }
@@ -130,10 +133,8 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
     commitAllFreeTextEditor();
     commitAllNoteTextEditor();
     if (isBankAnnotation(annotation)) {
-        if (const PDFPageRef page = annotation->page()) {
-            page->removeAnnotation(annotation);
-            annotationsChangedOnPage(page);
-        }
+        // A free text left without text goes, as any removal does: with undo and a report.
+        removeAnnotations({annotation});
     } else {
         annotation->setShouldDisplay(true);
         setNeedsDisplayAnnotation(annotation);
@@ -143,8 +144,9 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
 void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation, HVWhoSelect who)
 {
     if (annotation != activeAnnotation_) {
-        if (activeAnnotation_)
-            deactivate(activeAnnotation_);
+        // None is active while the old one ends, so that ending it may remove it.
+        if (const PDFAnnotationRef old = std::exchange(activeAnnotation_, nullptr))
+            deactivate(old);
         activeAnnotation_ = annotation;
         if (annotation) {
             const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();

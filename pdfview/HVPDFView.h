@@ -7,18 +7,24 @@
 #include "HVSearchItem.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVLineItem.h"
+#include "platform/UndoManager.h"
 #include "platform/pdf/PDFView.h"
 
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 class HVStampNode;
+class PDFAnnotationPopup;
 class HVSignature;
 class QMouseEvent;
-class UndoManager;
 
 inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
+// How page images are scaled when drawn: 1 none (nearest pixel); the others smooth.
+inline const QString HVPDFView_ImageInterpolationKey = QStringLiteral("HVPDFView_ImageInterpolationKey");
 
 // The value of selectedViewMode.
 enum HVPDFViewMode : unsigned {
@@ -35,6 +41,10 @@ public:
 
     // The document, then anti-aliasing from the stored view setting (on by default).
     void setDocument(const PDFDocumentRef& document) override;
+
+    // Remembers the current page of a document read from a file, for when it is opened
+    // again; also done when the view goes away.
+    void saveRecentDocumentInfo();
 
     // Settings dictionary: "autoScales", "scaleFactor" (a physical scale, applied only when
     // the view does not auto-scale), "displaysPageBreaks", "displaysAsBook", "displayMode",
@@ -105,10 +115,54 @@ public:
     // Where the view's changes register their inverses: the undo manager of the tab's
     // document, set by the view's owner and not owned by the view.
     UndoManager* undoManager() const { return undoManager_; }
-    void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
+    void setUndoManager(UndoManager* undoManager);
 
-    // Page drawing and redisplay
+    // Page drawing and redisplay (besides the engine's requiresDisplay and
+    // setNeedsDisplayInRectOfPage). Requests for pages that are not displayed are dropped.
+    void setNeedsDisplayPage(const PDFPageRef& page);
+    // The page's image is drawn again; the annotation's display rectangle is repainted
+    // (the whole view for markup, notes and free text).
+    void setNeedsDisplayForAnnotationOnPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setNeedsDisplayAnnotation(const PDFAnnotationRef& annotation);
+    // Gives the annotation new bounds (none when empty) and repaints the old and new places.
+    void setNeedsDisplayAnnotationWithNewBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+
+    // Restyling from the tool strip: the active annotation changes (with undo) and the
+    // style becomes the default of its kind; without one, the view's line style and the
+    // current tool's defaults change.
+    void updateAnnotationStrokeColorIfNeed(const QColor& color);
+    void updateAnnotationFillColorIfNeed(const QColor& color);
+    void updateAnnotationFontColorIfNeed(const QColor& color);
+    void updateAnnotationBorderIfNeed(const HVLineItem& line);
+    // The inverses, registered on the undo manager; each registers itself again.
+    void undoChangeAnnotationColor(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationColorInterior(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationColorFont(const PDFAnnotationRef& annotation, const QColor& color);
+    void undoChangeAnnotationFont(const PDFAnnotationRef& annotation, const HVFontWellItem& font);
+    void undoChangeAnnotationBorderStyleLineWidthDashPattern(const PDFAnnotationRef& annotation, int style,
+                                                             double width,
+                                                             const std::optional<QVector<double>>& pattern);
+    // Refits and redraws an annotation of a page after a change, and reports it.
+    void didModifyAnnotation(const PDFAnnotationRef& annotation);
+
+    // Changes of annotations and pages, each with its inverse on the undo manager. An
+    // inverse that would change nothing is not registered.
+    void replacePDFPagesWithNewPagesActionName(const std::vector<PDFPageRef>& oldPages,
+                                               const std::vector<PDFPageRef>& newPages, const QString& actionName);
+    void changeAnnotationTextToTextNewBounds(const PDFAnnotationRef& annotation, const QString& text,
+                                             const QRectF& bounds);
+    void addAnnotationPopupToAnnotation(const std::shared_ptr<PDFAnnotationPopup>& popup,
+                                        const PDFAnnotationRef& annotation);
+    void removeAnnotationPopup(const PDFAnnotationRef& annotation);
+    void setNewAnnotationsToPageCheckChanged(const HVAnnotationList& annotations, const PDFPageRef& page,
+                                             bool checkChanged);
+    // Adds each annotation to `page`, or to its own page when none is given.
+    void addAnnotations(const HVAnnotationList& annotations);
+    void addAnnotationsToPage(const HVAnnotationList& annotations, const PDFPageRef& page);
+    void removeAnnotations(const HVAnnotationList& annotations);
+    void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
+    // Removal asked for by the sidebar's annotation list, which is not told back.
+    void leftViewerRemoveAnnotations(const HVAnnotationList& annotations);
 
     // In-page text editors
     void commitAllTextEditor();
@@ -116,8 +170,31 @@ public:
     void commitAllNoteTextEditor();
     bool isFreeTextEditing() const;
 
+protected:
+    // Over the engine's page image: search hits, form backgrounds and the active
+    // annotation's handles, in page space.
+    void drawPage(QPainter& painter, const PDFPageRef& page) override;
+
 private:
+    // Where an annotation goes back to, and whether it is shown there.
+    struct Placement {
+        PDFAnnotationRef annotation;
+        PDFPageRef page;
+        std::optional<bool> display; // unchanged when none
+    };
     void setupPDFView();
+    // Names the step and registers the inverse, when there is an undo manager.
+    void registerUndo(const QString& actionName, std::function<void()> inverse);
+    // Adds the annotations to their pages, registers their removal and reports `reported`.
+    void placeAnnotations(const std::vector<Placement>& placements, const HVAnnotationList& reported);
+    // Takes the annotations off their pages; the placements put them back.
+    std::vector<Placement> takeAnnotationsOffPages(const HVAnnotationList& annotations, bool clean,
+                                                   HVWhoSelect who);
+    void drawPageHighlights(QPainter& painter, const PDFPageRef& page);
+    // Whether the annotation is (as this object) in its page's list.
+    static bool isOnItsPage(const PDFAnnotationRef& annotation);
+    // Selection report after an inverse changed the active annotation.
+    void reportIfActive(const PDFAnnotationRef& annotation);
     // Ends the activity of an annotation that stops being active.
     void deactivate(const PDFAnnotationRef& annotation);
 
@@ -131,5 +208,5 @@ private:
     HVFontWellItem font_;
     std::shared_ptr<HVStampNode> stamp_;
     std::shared_ptr<HVSignature> signature_;
-    UndoManager* undoManager_ = nullptr;
+    QPointer<UndoManager> undoManager_;
 };

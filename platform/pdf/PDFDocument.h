@@ -84,6 +84,9 @@ public:
     bool allowsPrinting() const;
     bool allowsCopying() const;
     bool unlockedWithOwnerPassword() const { return ownerUnlocked_; }
+    // Is this the owner password of the file (PDFDocumentOwnerPassword.cpp)? False for a
+    // document that is not encrypted or is still locked.
+    bool isOwnerPassword(const QString& password) const;
     QString password() const { return password_; } // the password that unlocked it, if any
 
     // Pages. page() gives the same object for the same page every time; pages keep their
@@ -97,6 +100,10 @@ public:
     // it was.
     void insertPageAtIndex(const PDFPageRef& page, int index);
     PDFPageRef insertBlankPageAtIndex(const QSizeF& size, int index);
+    // A new blank page of no document's page list, made by the installed classes. It keeps
+    // a document of its own alive; inserted into a document it is copied there like any
+    // page of another document (PDFDocumentBlankPage.cpp).
+    static PDFPageRef newBlankPage(const QSizeF& size);
     void removePageAtIndex(int index);
     void exchangePageAtIndexWithPageAtIndex(int a, int b);
 
@@ -141,6 +148,9 @@ public:
     // Internal to the engine. markChanged() records an edit for hasUnsavedChanges();
     // markPagesChanged() also announces an edit of the page list.
     pdf_document* pdf() const { return doc_; }
+    // The index of a page dictionary in the page tree, -1 when it is none of its pages;
+    // from an index of all page objects made once per state of the tree.
+    int indexForPageObject(pdf_obj* page);
     void markChanged() { unsaved_ = true; }
     void markPagesChanged();
 

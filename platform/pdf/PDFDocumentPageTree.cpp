@@ -8,6 +8,7 @@
 #include "Fz.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 // The walk gives the page objects pdf_lookup_page_obj gives for the indexes 0..count-1,
 // null where it fails, and follows the lookup's rules for damaged trees too: a kid typed
@@ -22,6 +23,7 @@ struct PDFDocument::PageTree {
         size_t end;   // objects.size() once this node's pages are listed
     };
     std::vector<pdf_obj*> objects; // kept, by index
+    std::unordered_map<int, int> indexByNumber; // object number -> first index; made on first use
     std::vector<Node> path;        // from the root to the node being read
     size_t count = 0;
     bool byLookup = false;
@@ -142,4 +144,25 @@ pdf_obj* PDFDocument::pageObject(int index)
 void PDFDocument::forgetPageObjects()
 {
     pageTree_.reset();
+}
+
+int PDFDocument::indexForPageObject(pdf_obj* page)
+{
+    fz_context* c = fz::ctx();
+    const int number = pdf_to_num(c, page);
+    if (number == 0) { // a direct object has no number to find it by
+        int index = -1;
+        fz::attempt([&] { index = pdf_lookup_page_number(c, doc_, page); });
+        return index;
+    }
+    pageObject(0); // the tree's state
+    if (!pageTree_)
+        return -1;
+    auto& byNumber = pageTree_->indexByNumber;
+    if (byNumber.empty())
+        for (int i = treePageCount() - 1; i >= 0; --i) // a page listed twice takes its first index
+            if (pdf_obj* obj = pageObject(i))
+                byNumber[pdf_to_num(c, obj)] = i;
+    const auto it = byNumber.find(number);
+    return it != byNumber.end() ? it->second : -1;
 }

@@ -11,6 +11,7 @@ constexpr double kUnspecified = kPDFDestinationUnspecifiedValue;
 // point and zoom it names, in user space.
 struct DestinationParts {
     int pageIndex = -1;
+    pdf_obj* pageObject = nullptr; // a page reference, resolved to pageIndex after reading
     double x = kUnspecified;
     double y = kUnspecified;
     double zoom = kUnspecified;
@@ -23,13 +24,13 @@ double numberOrUnspecified(fz_context* c, pdf_obj* value)
 
 // Reads an explicit destination array. The page is a page reference, or an integer in
 // destinations of other files.
-void readDestination(fz_context* c, pdf_document* doc, pdf_obj* array, DestinationParts& parts)
+void readDestination(fz_context* c, pdf_obj* array, DestinationParts& parts)
 {
     pdf_obj* page = pdf_array_get(c, array, 0);
     if (pdf_is_int(c, page))
         parts.pageIndex = pdf_to_int(c, page);
     else if (pdf_is_dict(c, page))
-        parts.pageIndex = pdf_lookup_page_number(c, doc, page);
+        parts.pageObject = page;
     pdf_obj* type = pdf_array_get(c, array, 1);
     pdf_obj* a = pdf_array_get(c, array, 2);
     pdf_obj* b = pdf_array_get(c, array, 3);
@@ -132,9 +133,12 @@ PDFDestination destinationFromObject(PDFDocument& doc, pdf_obj* dest)
     if (!fz::attempt([&] {
             pdf_obj* array = explicitDestination(c, doc.pdf(), dest);
             if (array)
-                readDestination(c, doc.pdf(), array, parts);
+                readDestination(c, array, parts);
         }))
         return {};
+    // The document's own index of page objects: MuPDF's lookup walks the page tree.
+    if (parts.pageObject)
+        parts.pageIndex = doc.indexForPageObject(parts.pageObject);
     const PDFPageRef page = doc.page(parts.pageIndex);
     if (!page)
         return {};
@@ -183,10 +187,12 @@ PDFActionRef actionFromObject(PDFDocument& doc, pdf_obj* action)
         const char* spec = nullptr;
         if (!fz::attempt([&] {
                 if (pdf_is_array(c, target))
-                    readDestination(c, doc.pdf(), target, parts);
+                    readDestination(c, target, parts);
                 spec = fileSpecification(c, pdf_dict_get(c, action, PDF_NAME(F)));
             }))
             return nullptr;
+        if (parts.pageObject)
+            parts.pageIndex = doc.indexForPageObject(parts.pageObject);
         const QString file = fz::str(spec);
         if (file.isEmpty())
             return nullptr;

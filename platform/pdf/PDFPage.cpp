@@ -175,7 +175,7 @@ QTransform PDFPage::transformForBox(PDFDisplayBox box) const
     return t;
 }
 
-QImage PDFPage::render(double scale, PDFDisplayBox box, bool annotations) const
+QImage PDFPage::render(double scale, PDFDisplayBox box, bool annotations, const PDFRenderOptions& options) const
 {
     pdf_page* page = pdf();
     if (!page)
@@ -196,10 +196,16 @@ QImage PDFPage::render(double scale, PDFDisplayBox box, bool annotations) const
     image.fill(Qt::white);
     fz_pixmap* pix = nullptr;
     fz_device* dev = nullptr;
+    // The anti-aliasing level belongs to the context: set it for this page only.
+    const int aaLevel = fz_aa_level(c);
+    if (!options.antiAlias)
+        fz_set_aa_level(c, 0);
     fz::attempt([&] {
         pix = fz_new_pixmap_with_data(c, fz_device_rgb(c), bbox.x1, bbox.y1, nullptr, 0,
                                       int(image.bytesPerLine()), image.bits());
         dev = fz_new_draw_device(c, fz_identity, pix);
+        if (!options.interpolateImages)
+            fz_enable_device_hints(c, dev, FZ_DONT_INTERPOLATE_IMAGES);
         fz_run_page_contents(c, reinterpret_cast<fz_page*>(page), dev, ctm, nullptr);
         if (annotations) {
             fz_run_page_annots(c, reinterpret_cast<fz_page*>(page), dev, ctm, nullptr);
@@ -207,6 +213,7 @@ QImage PDFPage::render(double scale, PDFDisplayBox box, bool annotations) const
         }
         fz_close_device(c, dev);
     });
+    fz_set_aa_level(c, aaLevel);
     fz_drop_device(c, dev);
     fz_drop_pixmap(c, pix);
     return image;

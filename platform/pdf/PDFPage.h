@@ -16,6 +16,12 @@ struct pdf_page;
 struct pdf_obj;
 struct PDFPageText;
 
+// How render() draws: anti-aliasing of shapes and text, and smoothing of scaled images.
+struct PDFRenderOptions {
+    bool antiAlias = true;
+    bool interpolateImages = true;
+};
+
 class PDFPage : public std::enable_shared_from_this<PDFPage> {
 public:
     // What a page object is made from: its document, its page dictionary and its index in
@@ -53,7 +59,8 @@ public:
     QSizeF displaySizeForBox(PDFDisplayBox box) const;
 
     // Draws the box at `scale` pixels per point, rotated as displayed, on white.
-    QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true) const;
+    QImage render(double scale, PDFDisplayBox box = kPDFDisplayBoxCropBox, bool annotations = true,
+                  const PDFRenderOptions& options = {}) const;
 
     // Text (PDFPageText.cpp). The selections are never null; they are empty where there
     // is no text.
@@ -103,6 +110,7 @@ private:
     void dropLoadedPage() const;
 
     std::weak_ptr<PDFDocument> document_;
+    PDFDocumentRef ownDocument_; // a blank page's own document; the destructor drops obj_ first
     pdf_obj* obj_ = nullptr;               // the page dictionary, kept while the page lives
     mutable pdf_page* page_ = nullptr;     // loaded on first use
     int originalIndex_ = -1;

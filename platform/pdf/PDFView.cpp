@@ -526,7 +526,10 @@ void PDFView::setNeedsDisplayForPage(const PDFPageRef& page)
     if (!page)
         return;
     renderer_->invalidate(page.get());
-    viewport()->update();
+    // Only the page's frame shows its content; its new image repaints it again on arrival.
+    const QRect frame = frameForPage(page).toAlignedRect().adjusted(-1, -1, 1, 1) & viewport()->rect();
+    if (!frame.isEmpty())
+        viewport()->update(frame);
 }
 
 void PDFView::annotationsChangedOnPage(const PDFPageRef& page)

@@ -277,6 +277,29 @@ QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to)
     });
 }
 
+QByteArray pdfWithImages(const QByteArray& pdf, int pageIndex, const std::vector<QByteArray>& images)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+        pdf_obj* resources = pdf_dict_get(c, page, PDF_NAME(Resources));
+        if (!resources)
+            resources = pdf_dict_put_dict(c, page, PDF_NAME(Resources), 1);
+        pdf_obj* xobjects = pdf_dict_get(c, resources, PDF_NAME(XObject));
+        if (!xobjects)
+            xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), 1);
+        for (size_t i = 0; i < images.size(); ++i) {
+            fz_buffer* buffer = fz::newBuffer(c, images[i]);
+            fz_image* image = fz_new_image_from_buffer(c, buffer);
+            fz_drop_buffer(c, buffer);
+            pdf_obj* ref = pdf_add_image(c, doc, image);
+            fz_drop_image(c, image);
+            char name[16];
+            fz_snprintf(name, sizeof name, "Im%d", int(i));
+            pdf_dict_puts_drop(c, xobjects, name, ref);
+        }
+    });
+}
+
 QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {

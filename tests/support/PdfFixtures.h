@@ -52,6 +52,10 @@ QByteArray withPageTree(const QByteArray& pdf, const QStringList& nodes);
 // `pdf` with a link on page index `from`, covering `rect` (user space), to page index `to`.
 QByteArray withLink(const QByteArray& pdf, int from, const QRectF& rect, int to);
 
+// `pdf` with the images (files in any format MuPDF reads, kept as stored where PDF can
+// hold them, as JPEG) as /Im0, /Im1, ... in the resources of page index `page`.
+QByteArray pdfWithImages(const QByteArray& pdf, int page, const std::vector<QByteArray>& images);
+
 // `pdf` with two form fields on page index `page`: a text field "name" holding "Ann" over
 // (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
 QByteArray withFormFields(const QByteArray& pdf, int page);
