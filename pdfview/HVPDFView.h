@@ -5,6 +5,7 @@
 
 #include "HVPDFViewDelegate.h"
 #include "HVSearchItem.h"
+#include "foundation/ColorExtensions.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVLineItem.h"
 #include "platform/UndoManager.h"
@@ -163,6 +164,30 @@ public:
     void moveAnnotationToPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     // Removal asked for by the sidebar's annotation list, which is not told back.
     void leftViewerRemoveAnnotations(const HVAnnotationList& annotations);
+
+    // PDFView(SKExtensions), the operations of the group this view does not define
+    // elsewhere (PDFViewSKExtensions.cpp).
+    // Where a drag of text goes, and what the view's drags offer there: a copy when it
+    // leaves the application, nothing within it.
+    enum DraggingContext { DraggingContextOutsideApplication, DraggingContextWithinApplication };
+    static Qt::DropActions draggingSessionSourceOperationMaskForDraggingContext(DraggingContext context);
+    // The current page's index; through the pointers the view's top left corner on that
+    // page and whether the page is shown turned from its own rotation.
+    int currentPageIndexAndPointRotated(QPointF* point, bool* rotated) const;
+    // Goes to a point (page space) of the page at a zero-based index.
+    void goToPageAtIndexPoint(int index, const QPointF& point);
+    // The rectangle grown to whole view pixels, in page space.
+    QRectF integralRectOnPage(const QRectF& rect, const PDFPageRef& page) const;
+    // The length of one view pixel in page units.
+    double unitWidthOnPage(const PDFPageRef& page) const;
+    static QColor defaultPageBackgroundColor();
+    // The colours stored for the view's background (and in full screen), with their
+    // dark-appearance twins when those are stored; invalid when none is stored.
+    static SKDynamicColor defaultBackgroundColor();
+    static SKDynamicColor defaultFullScreenBackgroundColor();
+    // A press followed by a drag: when the press lay on the text selection of its page,
+    // the selected text is dragged out with a text-clipping icon.
+    bool doDragTextWithEvent(const QMouseEvent* press) override;
 
     // In-page text editors
     void commitAllTextEditor();

@@ -25,6 +25,8 @@ class PDFAnnotationPopup;
 // Content that an annotation shows: PDF content operators in the page's user space,
 // the rectangle they draw in, and the resources they use by name: images ("/Name Do"),
 // graphics states ("/Name gs"), axial shadings ("/Name sh") and fonts ("/Name size Tf").
+// the rectangle they draw in, and what they paint by name ("/Name Do"): images, and pages
+// of any document drawn as forms in their own user space (clipped to their media box).
 struct PDFAppearance {
     struct GraphicsState {
         double strokeAlpha = 1.0;
@@ -53,6 +55,7 @@ struct PDFAppearance {
     QMap<QByteArray, GraphicsState> graphicsStates;
     QMap<QByteArray, Shading> shadings;
     QMap<QByteArray, Font> fonts;
+    QMap<QByteArray, PDFPageRef> pages;
 };
 
 // The kind of form field a widget belongs to, as far as the engine has a class for it.
@@ -98,6 +101,10 @@ public:
     // A new detached annotation of the engine's type name ("Square", "Ink", ...), made as
     // the kind's class; null for a type the engine cannot create.
     static PDFAnnotationRef create(const QString& type, const QRectF& bounds);
+    // A detached copy of this annotation whose dictionary (appearance included) belongs to
+    // `doc`, ready for one of its pages. What ties it to this document is left out: its
+    // page, pop-up, parent and in-document destinations. Null on failure (PDFAnnotationCopy.cpp).
+    PDFAnnotationRef copyForDocument(const PDFDocumentRef& doc) const;
     virtual ~PDFAnnotation();
     PDFAnnotation(const PDFAnnotation&) = delete;
     PDFAnnotation& operator=(const PDFAnnotation&) = delete;

@@ -47,6 +47,11 @@ void translateInkCurves(pdf_obj* dict, QPointF delta);
 // Moves the x y pairs of a number array by `delta`. Plain C: call it inside fz::run.
 void translateCoordinates(fz_context* c, pdf_obj* array, QPointF delta);
 
+// Removes what ties an annotation dictionary to its document (its page, pop-up, parent,
+// reply target and in-document destinations), so that copying it into another document
+// does not bring those objects along. Plain C (PDFAnnotationCopy.cpp).
+void removeDocumentTies(fz_context* c, pdf_obj* dict);
+
 // MuPDF's annotation or widget object for `dict` on a loaded page, or null. Plain C.
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict);
 

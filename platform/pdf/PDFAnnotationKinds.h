@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
+#include <QStringList>
 #include <QVector>
 
 // Square and circle: a shape inscribed in the bounds, outlined with the border.
@@ -121,12 +122,17 @@ public:
     // goes back to the named stamp.
     QImage image() const { return image_; }
     void setImage(const QImage& image);
+    // A page (of any document) drawn as the stamp's artwork, fitted into the bounds like a
+    // picture; a picture set as well wins. Null goes back to the named stamp.
+    PDFPageRef artworkPage() const { return artwork_; }
+    void setArtworkPage(const PDFPageRef& page);
 
 protected:
     std::optional<PDFAppearance> ownAppearance() const override;
 
 private:
     QImage image_; // kept while this object lives; the file keeps the picture in its appearance
+    PDFPageRef artwork_; // likewise
 };
 
 // A link: a destination in the document or an action (a URL, a go-to elsewhere).
@@ -156,6 +162,7 @@ class PDFAnnotationWidget : public PDFAnnotation {
 public:
     explicit PDFAnnotationWidget(const Source& source) : PDFAnnotation(source) {}
     QString fieldName() const; // the full name
+    bool isReadOnly() const;   // the field's read-only flag
 };
 
 class PDFAnnotationTextWidget : public PDFAnnotationWidget {
@@ -163,6 +170,7 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     QString stringValue() const;
     void setStringValue(const QString& value);
+    bool isMultiline() const;
 };
 
 class PDFAnnotationButtonWidget : public PDFAnnotationWidget {
@@ -170,6 +178,7 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     int state() const; // 1 when on (checked), 0 when off
     void setState(int state);
+    bool isPushButton() const; // a button that holds no state
 };
 
 class PDFAnnotationChoiceWidget : public PDFAnnotationWidget {
@@ -177,4 +186,6 @@ public:
     using PDFAnnotationWidget::PDFAnnotationWidget;
     QString stringValue() const;
     void setStringValue(const QString& value);
+    // The values to choose from, as shown, or as written into the field when chosen.
+    QStringList options(bool exportValues = false) const;
 };

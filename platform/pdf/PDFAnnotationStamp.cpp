@@ -1,6 +1,31 @@
 #include "PDFAnnotationKinds.h"
 
 #include "PDFAnnotationInternal.h"
+#include "PDFPage.h"
+
+namespace {
+
+// The rectangle of `size` scaled to fit `bounds`, keeping its proportions, centred.
+QRectF fitted(const QSizeF& size, const QRectF& bounds)
+{
+    const double r = qMax(size.width() / bounds.width(), size.height() / bounds.height());
+    const QSizeF drawn(size.width() / r, size.height() / r);
+    return QRectF(bounds.topLeft() + QPointF(bounds.width() - drawn.width(), bounds.height() - drawn.height()) * 0.5,
+                  drawn);
+}
+
+QByteArray placement(double a, double d, double e, double f, const char* name)
+{
+    return QStringLiteral("q %1 0 0 %2 %3 %4 cm /%5 Do Q\n")
+        .arg(a, 0, 'f', 6)
+        .arg(d, 0, 'f', 6)
+        .arg(e, 0, 'f', 4)
+        .arg(f, 0, 'f', 4)
+        .arg(QLatin1String(name))
+        .toLatin1();
+}
+
+} // namespace
 
 QString PDFAnnotationStamp::name() const
 {
@@ -24,24 +49,33 @@ void PDFAnnotationStamp::setImage(const QImage& image)
     didChange();
 }
 
+void PDFAnnotationStamp::setArtworkPage(const PDFPageRef& page)
+{
+    artwork_ = page;
+    didChange();
+}
+
 std::optional<PDFAppearance> PDFAnnotationStamp::ownAppearance() const
 {
     const QRectF b = bounds();
-    if (image_.isNull() || b.isEmpty())
+    if (b.isEmpty())
         return std::nullopt;
-    // The picture keeps its proportions, fitted into the bounds and centred.
-    const double w = image_.width(), h = image_.height();
-    const double r = qMax(w / b.width(), h / b.height());
-    const QSizeF size(w / r, h / r);
-    const QPointF origin = b.topLeft() + QPointF(b.width() - size.width(), b.height() - size.height()) * 0.5;
     PDFAppearance appearance;
     appearance.bbox = b;
-    appearance.content = QStringLiteral("q %1 0 0 %2 %3 %4 cm /Im0 Do Q\n")
-                             .arg(size.width(), 0, 'f', 4)
-                             .arg(size.height(), 0, 'f', 4)
-                             .arg(origin.x(), 0, 'f', 4)
-                             .arg(origin.y(), 0, 'f', 4)
-                             .toLatin1();
-    appearance.images.insert("Im0", image_);
+    if (!image_.isNull()) {
+        // An image XObject fills the unit square.
+        const QRectF r = fitted(QSizeF(image_.width(), image_.height()), b);
+        appearance.content = placement(r.width(), r.height(), r.x(), r.y(), "Im0");
+        appearance.images.insert("Im0", image_);
+        return appearance;
+    }
+    const QRectF media = artwork_ ? artwork_->boundsForBox(kPDFDisplayBoxMediaBox) : QRectF();
+    if (media.isEmpty())
+        return std::nullopt;
+    // The page's form draws in the page's user space: its media box maps onto the target.
+    const QRectF r = fitted(media.size(), b);
+    const double s = r.width() / media.width();
+    appearance.content = placement(s, s, r.x() - media.x() * s, r.y() - media.y() * s, "Fm0");
+    appearance.pages.insert("Fm0", artwork_);
     return appearance;
 }

@@ -33,7 +33,44 @@ QString fieldValue(pdf_obj* dict)
     return fz::str(value);
 }
 
+int fieldFlags(pdf_obj* dict)
+{
+    int flags = 0;
+    fz::attempt([&] { flags = pdf_field_flags(fz::ctx(), dict); });
+    return flags;
+}
+
 } // namespace
+
+bool PDFAnnotationWidget::isReadOnly() const
+{
+    return fieldFlags(object()) & PDF_FIELD_IS_READ_ONLY;
+}
+
+bool PDFAnnotationTextWidget::isMultiline() const
+{
+    return fieldFlags(object()) & PDF_TX_FIELD_IS_MULTILINE;
+}
+
+bool PDFAnnotationButtonWidget::isPushButton() const
+{
+    return fieldFlags(object()) & PDF_BTN_FIELD_IS_PUSHBUTTON;
+}
+
+QStringList PDFAnnotationChoiceWidget::options(bool exportValues) const
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
+    QStringList result;
+    int count = 0;
+    fz::attempt([&] { count = pdf_choice_field_option_count(c, dict); });
+    for (int i = 0; i < count; ++i) {
+        const char* option = nullptr;
+        fz::attempt([&] { option = pdf_choice_field_option(c, dict, exportValues, i); });
+        result.append(fz::str(option));
+    }
+    return result;
+}
 
 QString PDFAnnotationWidget::fieldName() const
 {

@@ -7,7 +7,7 @@ struct PDFAppearance;
 
 namespace annot {
 
-// Adds the appearance's images, graphics states, shadings and fonts to `resources`
+// Adds the appearance's images, pages, graphics states, shadings and fonts to `resources`
 // (a dictionary of `doc`). A resource that fails is left out; the rest are written.
 void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppearance& appearance);
 

@@ -1,10 +1,12 @@
-// The resources of an appearance stream: images, graphics states, axial shadings and
-// fonts, written into the form's /Resources under the names its content uses.
+// The resources of an appearance stream: images, pages as forms, graphics states, axial
+// shadings and fonts, written into the form's /Resources under the names its content uses.
 
 #include "PDFAnnotation.h"
 
 #include "Fz.h"
 #include "PDFAppearanceInternal.h"
+#include "PDFPage.h"
+#include "PDFPageFormInternal.h"
 
 #include <vector>
 
@@ -83,6 +85,23 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
         pdf_drop_obj(c, imageRef);
         fz_drop_image(c, image);
         fz_drop_pixmap(c, pixmap);
+    }
+
+    // Pages of any document as forms.
+    for (auto it = appearance.pages.begin(); it != appearance.pages.end(); ++it) {
+        pdf_obj* page = it.value() ? it.value()->object() : nullptr;
+        if (!page)
+            continue;
+        const QByteArray name = bareName(it.key());
+        pdf_obj* form = nullptr;
+        fz::attempt([&] {
+            pdf_obj* xobjects = pdf_dict_get(c, resources, PDF_NAME(XObject));
+            if (!xobjects)
+                xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), 1);
+            form = newFormForPage(c, doc, page);
+            pdf_dict_puts(c, xobjects, name.constData(), form);
+        });
+        pdf_drop_obj(c, form);
     }
 
     for (auto it = appearance.graphicsStates.begin(); it != appearance.graphicsStates.end(); ++it) {

@@ -70,6 +70,8 @@ public:
     // Opening. A file that cannot be read as PDF gives null and a message in `error`.
     static PDFDocumentRef openFile(const QString& path, QString* error = nullptr);
     static PDFDocumentRef openData(const QByteArray& data, QString* error = nullptr);
+    // A new document without pages, unencrypted, not backed by any file (PDFDocumentNew.cpp).
+    static PDFDocumentRef newDocument();
     ~PDFDocument() override;
 
     QString filePath() const { return path_; }      // empty for documents opened from data
@@ -105,6 +107,11 @@ public:
     // page of another document (PDFDocumentBlankPage.cpp).
     static PDFPageRef newBlankPage(const QSizeF& size);
     void removePageAtIndex(int index);
+    // Puts `page` (inserted as insertPageAtIndex does) in place of the page at `index`;
+    // links, outline items, destinations and annotations of other pages that pointed at the
+    // old page point at the new one. The page now at `index`, null when nothing changed
+    // (PDFDocumentReplacePage.cpp).
+    PDFPageRef replacePageAtIndexWithPage(int index, const PDFPageRef& page);
     void exchangePageAtIndexWithPageAtIndex(int a, int b);
 
     // Document information.

@@ -79,6 +79,12 @@ public:
     virtual void addAnnotation(const PDFAnnotationRef& annotation);    // attaches a detached annotation
     virtual void removeAnnotation(const PDFAnnotationRef& annotation); // detaches it; it stays usable
     PDFAnnotationRef annotationAtPoint(const QPointF& point);  // the topmost one, or null
+    // Places the appearance of each given annotation of this page into the page's content,
+    // in the given order (the last ends on top), and removes it (with its pop-up) from the
+    // page. Annotations of other pages, without an appearance stream, or hidden are left
+    // alone. False with a message when the page could not be changed; the page is then as it
+    // was (PDFPageFlatten.cpp).
+    bool flattenAnnotations(const std::vector<PDFAnnotationRef>& annotations, QString* error = nullptr);
 
     // A one-page PDF of the page as it is now, with its annotations but without links and
     // form fields (they belong to the document); empty on failure (PDFDocumentPages.cpp).

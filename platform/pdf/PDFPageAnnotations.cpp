@@ -2,6 +2,7 @@
 
 #include "Fz.h"
 #include "PDFAnnotation.h"
+#include "PDFAnnotationInternal.h"
 #include "PDFAnnotationKinds.h"
 #include "PDFDocument.h"
 
@@ -103,12 +104,7 @@ void PDFPage::addAnnotation(const PDFAnnotationRef& annotation)
         pdf_obj* copy = nullptr;
         pdf_obj* source = annotation->dict_;
         if (!fz::attempt([&] {
-                pdf_dict_del(c, source, PDF_NAME(P));
-                pdf_dict_del(c, source, PDF_NAME(Popup));
-                pdf_dict_del(c, source, PDF_NAME(Parent));
-                pdf_dict_del(c, source, PDF_NAME(Dest));
-                if (pdf_name_eq(c, pdf_dict_getp(c, source, "A/S"), PDF_NAME(GoTo)))
-                    pdf_dict_del(c, source, PDF_NAME(A));
+                annot::removeDocumentTies(c, source);
                 copy = pdf_graft_object(c, doc->pdf(), source);
             })) {
             pdf_drop_obj(c, copy);

@@ -36,6 +36,31 @@ std::vector<PDFTextRange> rangesOf(const std::vector<bool>& selected)
 
 } // namespace
 
+int PDFPageText::styleOf(fz_context* c, fz_font* font, double size, int rgb)
+{
+    Style style;
+    // "ABCDEF+Times-BoldItalic" is set in "Times".
+    QString name = fz::str(font ? fz_font_name(c, font) : nullptr);
+    if (name.size() > 7 && name[6] == QLatin1Char('+'))
+        name = name.mid(7);
+    style.family = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
+    style.size = size;
+    // The font's flags, else its name's style suffix.
+    const QString suffix = name.section(QLatin1Char('-'), 1).section(QLatin1Char(','), 0).toLower() +
+                           name.section(QLatin1Char(','), 1).toLower();
+    style.bold = (font && fz_font_is_bold(c, font)) || suffix.contains(QLatin1String("bold"));
+    style.italic = (font && fz_font_is_italic(c, font)) || suffix.contains(QLatin1String("italic")) ||
+                   suffix.contains(QLatin1String("oblique"));
+    style.color = QColor::fromRgb(QRgb(rgb) & 0xffffff);
+    if (!styles.empty() && styles.back() == style)
+        return int(styles.size()) - 1;
+    const auto it = std::find(styles.begin(), styles.end(), style);
+    if (it != styles.end())
+        return int(it - styles.begin());
+    styles.push_back(style);
+    return int(styles.size()) - 1;
+}
+
 PDFPageText PDFPageText::read(pdf_page* page, fz_context* context)
 {
     PDFPageText result;
@@ -93,8 +118,9 @@ PDFPageText PDFPageText::read(pdf_page* page, fz_context* context)
                 const char32_t code = char32_t(ch->c);
                 const QString s = QString::fromUcs4(&code, 1);
                 result.text.append(s);
+                const int style = result.styleOf(c, ch->font, ch->size, ch->color);
                 for (int k = 0; k < s.size(); ++k)
-                    result.chars.push_back({bounds, box, lineIndex, Kind::Glyph});
+                    result.chars.push_back({bounds, box, lineIndex, Kind::Glyph, style});
                 l.box = l.box.isNull() ? box : l.box.united(box);
             }
             l.end = result.size();

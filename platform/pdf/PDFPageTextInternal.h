@@ -2,6 +2,7 @@
 // Internal to platform/pdf: a page's characters in reading order with their bounds, the
 // model behind PDFPage's text functions, PDFSelection and the find operations.
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -11,6 +12,7 @@
 
 struct fz_context;
 struct pdf_page;
+struct fz_font;
 
 struct PDFPageText {
     enum class Kind { Glyph, LineBreak, BlockBreak };
@@ -20,6 +22,17 @@ struct PDFPageText {
         QRectF box;    // in its line's frame; empty for breaks
         int line = 0;  // the line the character belongs to; a break belongs to the line it ends
         Kind kind = Kind::Glyph;
+        int style = -1; // index into styles; -1 for breaks
+    };
+    // How a run of characters is set: the font's family without subset tag or style
+    // suffix, its size in points, its weight and slant, and the fill colour.
+    struct Style {
+        QString family;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        QColor color;
+        bool operator==(const Style&) const = default;
     };
     // A line's frame is MuPDF's page space (rotated as displayed, y down) turned so that
     // the line runs along x: "level with a line" and "sideways" are measured there.
@@ -33,6 +46,7 @@ struct PDFPageText {
     QString text; // lines joined by "\n"
     std::vector<Char> chars;
     std::vector<Line> lines;
+    std::vector<Style> styles;
     QTransform toPage; // user space -> MuPDF's page space
 
     // Reads the page's content stream text in the context the page was loaded in (the main
@@ -40,6 +54,9 @@ struct PDFPageText {
     static PDFPageText read(pdf_page* page, fz_context* context = nullptr);
 
     int size() const { return int(chars.size()); }
+    // The index of the style of a character set in `font` at `size` in colour `rgb`
+    // (0xRRGGBB), added when new.
+    int styleOf(fz_context* c, fz_font* font, double size, int rgb);
     bool isBreak(int index) const { return chars[size_t(index)].kind != Kind::Glyph; }
     // The glyph whose box holds the point (user space), or -1.
     int glyphAt(const QPointF& point) const;

@@ -8,7 +8,10 @@
 
 #include <QColor>
 #include <QString>
+#include <memory>
 #include <vector>
+
+class QTextDocument;
 
 // A run of characters on one page: `length` characters starting at `location`.
 struct PDFTextRange {
@@ -55,6 +58,9 @@ public:
     // The selected text: each page's ranges in order; separate ranges and pages are
     // joined by "\n".
     QString string() const;
+    // The same text with the page's character formats: font family, size in points,
+    // bold, italic and colour (PDFSelectionRichText.cpp).
+    std::unique_ptr<QTextDocument> attributedString() const;
 
     // Adds the other selection's characters (the union); pages new to this selection are
     // appended in the other's order.

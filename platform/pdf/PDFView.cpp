@@ -5,6 +5,7 @@
 #include "PDFPageTextReader.h"
 #include "PDFRenderQueue.h"
 #include "PDFSelection.h"
+#include "PDFViewEditorContainer.h"
 #include "PDFViewLayout.h"
 
 #include <QPainter>
@@ -53,6 +54,7 @@ void PDFView::setDocument(const PDFDocumentRef& document)
     renderer_->setDocument(document);
     renderer_->setAntiAlias(shouldAntiAlias_);
     renderer_->setDisplayBox(displayBox_);
+    endFormFieldEditing(false);
     textReader_->cancel();
     copyWhenRead_ = false;
     selection_.reset();
@@ -181,6 +183,8 @@ void PDFView::relayout(bool keepAnchor)
     }
     settingPage_ = wasSetting;
     viewport()->update();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }
 
 void PDFView::relayoutAndFit(bool keepAnchor)
@@ -516,6 +520,9 @@ void PDFView::setNeedsDisplayInRectOfPage(const QRectF& rect, const PDFPageRef& 
 {
     if (!displayedPageIndexRange().contains(indexOfPage(page)))
         return;
+    // What the engine draws there (annotations, form fields) comes from the page's image:
+    // that page, and only it, is drawn again from the live document.
+    renderer_->invalidate(page.get());
     const QRect r = convertRectFromPage(rect.adjusted(-1, -1, 1, 1), page).toAlignedRect() & viewport()->rect();
     if (!r.isEmpty())
         viewport()->update(r);
@@ -708,10 +715,14 @@ void PDFView::resizeEvent(QResizeEvent* event)
         fitting_ = false;
     }
     updateCurrentPageFromScroll();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }
 
 void PDFView::scrollContentsBy(int, int)
 {
     viewport()->update();
     updateCurrentPageFromScroll();
+    if (editors_)
+        editors_->updateEditorGeometries();
 }

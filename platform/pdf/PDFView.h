@@ -20,7 +20,10 @@
 #include <vector>
 
 class QMenu;
+class QPixmap;
 class PDFAction;
+class PDFAnnotationWidget;
+class PDFViewEditorContainer;
 class PDFPageTextReader;
 class PDFRenderQueue;
 class PDFViewLayout;
@@ -175,6 +178,30 @@ public:
     // The context menu for a click; the caller owns it. Holds Copy and the zoom commands.
     virtual QMenu* menuForEvent(const QContextMenuEvent* event);
 
+    // The layer of child editors placed on pages (PDFViewEditorContainer.h), made on first use.
+    PDFViewEditorContainer* editorContainer();
+
+    // Scrolls towards a view point that lies outside the viewport, by its distance past
+    // the edge and at most 100 pixels each way: what a drag calls on every move or timer
+    // tick so that the document follows the pointer. False when nothing moved.
+    bool autoscroll(const QPointF& point);
+
+    // Form fields (PDFViewForms.cpp). The field shown at a view point, or null.
+    std::shared_ptr<PDFAnnotationWidget> formFieldAtPoint(const QPointF& point) const;
+    // Answers a press on a form field: a check box or radio button toggles; a text field
+    // opens an editor over itself that takes the typed text (Return, Tab or leaving it
+    // commits, Escape drops it); a choice field opens its list of values. Changed values
+    // are written into the document and reported by formFieldChanged. False when no
+    // field that can be filled in lies under the point.
+    bool pressFormFieldAtPoint(const QPointF& point);
+    QWidget* formFieldEditor() const; // the open text or choice editor, or null
+    void endFormFieldEditing(bool commit);
+
+    // Drags the selected text out of the view (plain text and HTML), `image` (when given)
+    // centred on the pointer; only when the document allows copying. Returns once the
+    // drag ended; false when there was nothing to drag.
+    bool dragSelectedText(const QPixmap& image, Qt::DropActions actions = Qt::CopyAction);
+
 signals:
     void documentChanged();
     void pageChanged();
@@ -183,12 +210,17 @@ signals:
     void displayBoxChanged();
     void selectionChanged();
     void willPerformAction(const std::shared_ptr<PDFAction>& action, bool* handled);
+    void formFieldChanged(const std::shared_ptr<PDFAnnotation>& field);
 
 protected:
     // Draws over a rendered page. The painter maps the page's user space (points, y up)
     // onto the page's frame and is clipped to it. The default draws the text selection.
     virtual void drawPage(QPainter& painter, const PDFPageRef& page);
     void drawSelectionForPage(QPainter& painter, const PDFPageRef& page);
+
+    // The mouse was pressed (`press`) inside the text selection and then dragged past the
+    // drag distance; true when this started a drag. The default drags the selected text.
+    virtual bool doDragTextWithEvent(const QMouseEvent* press);
 
     // Input. The defaults select text (drag; double click: word; triple click: line),
     // follow links, show the cursor for the area under the mouse and navigate with
@@ -231,6 +263,10 @@ private:
     std::shared_ptr<PDFSelection> selectionBetween(int fromPage, const QPointF& fromPoint, int toPage,
                                                    const QPointF& toPoint) const;
     std::shared_ptr<PDFAnnotation> linkAtPoint(const QPointF& point) const;
+    bool pointInSelection(const QPointF& point) const;
+    void editTextField(const std::shared_ptr<PDFAnnotationWidget>& field);
+    void editChoiceField(const std::shared_ptr<PDFAnnotationWidget>& field);
+    void commitFormField(const std::shared_ptr<PDFAnnotationWidget>& field, const QString& value);
 
     PDFDocumentRef document_;
     int displayMode_ = kPDFDisplaySinglePageContinuous;
@@ -264,5 +300,11 @@ private:
         std::shared_ptr<PDFAnnotation> link; // the link pressed on, followed on release
         QPointF pressPoint;
         qint64 doubleClickTime = 0; // for telling a triple click
+        std::shared_ptr<QMouseEvent> dragPress; // pressed inside the selection: a move drags its text
     } mouse_;
+    PDFViewEditorContainer* editors_ = nullptr; // a child of the viewport
+    struct FieldEditing {
+        std::shared_ptr<PDFAnnotationWidget> field;
+        QWidget* editor = nullptr; // in editors_
+    } fieldEditing_;
 };

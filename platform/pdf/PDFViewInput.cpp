@@ -279,12 +279,19 @@ void PDFView::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     mouse_.pressPoint = point;
+    mouse_.dragPress.reset();
+    if (pressFormFieldAtPoint(point))
+        return;
     mouse_.link = linkAtPoint(point);
     if (mouse_.link)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const bool triple = mouse_.doubleClickTime > 0 && now - mouse_.doubleClickTime < QApplication::doubleClickInterval();
     mouse_.doubleClickTime = 0;
+    if (!triple && pointInSelection(point)) {
+        mouse_.dragPress.reset(static_cast<QMouseEvent*>(event->clone())); // a move drags the text out, a release clears it
+        return;
+    }
     beginSelection(point, triple ? 3 : 1);
 }
 
@@ -298,12 +305,17 @@ void PDFView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PDFView::mouseMoveEvent(QMouseEvent* event)
 {
+    if ((event->buttons() & Qt::LeftButton) && mouse_.dragPress) {
+        if ((event->position() - mouse_.pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        const auto press = std::move(mouse_.dragPress);
+        if (!doDragTextWithEvent(press.get()))
+            beginSelection(mouse_.pressPoint, 1);
+        return;
+    }
     if ((event->buttons() & Qt::LeftButton) && mouse_.selecting) {
-        // Dragging past the top or bottom edge scrolls the text under the pointer.
-        const double y = event->position().y();
-        const int height = viewport()->height();
-        if (y < 0 || y > height)
-            scrollVertically(int(std::clamp(y < 0 ? y : y - height, -100.0, 100.0)));
+        // Dragging past an edge scrolls the text under the pointer.
+        autoscroll(event->position());
         extendSelection(event->position());
         return;
     }
@@ -317,6 +329,8 @@ void PDFView::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (std::exchange(mouse_.selecting, false))
         offerPrimarySelection();
+    if (std::exchange(mouse_.dragPress, nullptr))
+        clearSelection();
     auto link = std::move(mouse_.link); // leaves no link pressed
     const QPointF moved = event->position() - mouse_.pressPoint;
     if (link && linkAtPoint(event->position()) == link &&

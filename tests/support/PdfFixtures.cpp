@@ -300,16 +300,50 @@ QByteArray pdfWithImages(const QByteArray& pdf, int pageIndex, const std::vector
     });
 }
 
+namespace {
+
+// The page's /Annots and the document form's /Fields, made when missing.
+struct FormParts {
+    pdf_obj* page;
+    pdf_obj* annots;
+    pdf_obj* fields;
+};
+FormParts formParts(fz_context* c, pdf_document* doc, int pageIndex)
+{
+    pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+    pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
+    if (!annots)
+        annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 2);
+    pdf_obj* root = pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root));
+    pdf_obj* form = pdf_dict_get(c, root, PDF_NAME(AcroForm));
+    if (!form) {
+        form = pdf_dict_put_dict(c, root, PDF_NAME(AcroForm), 2);
+        pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+    }
+    pdf_obj* fields = pdf_dict_get(c, form, PDF_NAME(Fields));
+    if (!fields)
+        fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
+    return {page, annots, fields};
+}
+
+// A 14 x 14 framed normal appearance for each of a button's states.
+void putStateAppearances(fz_context* c, pdf_document* doc, pdf_obj* button, std::initializer_list<const char*> states)
+{
+    pdf_obj* normal = pdf_dict_put_dict(c, pdf_dict_put_dict(c, button, PDF_NAME(AP), 1), PDF_NAME(N), 2);
+    for (const char* name : states) {
+        fz_buffer* content = fz::newBuffer(c, QByteArray("0 0 14 14 re S"));
+        pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
+        pdf_dict_puts_drop(c, normal, name, appearance);
+        fz_drop_buffer(c, content);
+    }
+}
+
+} // namespace
+
 QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
-        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
-        pdf_obj* annots = pdf_dict_get(c, page, PDF_NAME(Annots));
-        if (!annots)
-            annots = pdf_dict_put_array(c, page, PDF_NAME(Annots), 2);
-        pdf_obj* form = pdf_dict_put_dict(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
-        pdf_obj* fields = pdf_dict_put_array(c, form, PDF_NAME(Fields), 2);
-        pdf_dict_put_text_string(c, form, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+        const auto [page, annots, fields] = formParts(c, doc, pageIndex);
 
         pdf_obj* text = pdf_add_new_dict(c, doc, 8);
         pdf_dict_put(c, text, PDF_NAME(Type), PDF_NAME(Annot));
@@ -330,19 +364,85 @@ QByteArray withFormFields(const QByteArray& pdf, int pageIndex)
         pdf_dict_put(c, box, PDF_NAME(AS), PDF_NAME(Off));
         pdf_dict_put_rect(c, box, PDF_NAME(Rect), fz_make_rect(72, 560, 86, 574));
         pdf_dict_put(c, box, PDF_NAME(P), page);
-        pdf_obj* states = pdf_dict_put_dict(c, pdf_dict_put_dict(c, box, PDF_NAME(AP), 1), PDF_NAME(N), 2);
-        const char* names[] = {"Yes", "Off"};
-        for (const char* name : names) {
-            fz_buffer* content = fz_new_buffer_from_copied_data(c, reinterpret_cast<const unsigned char*>("0 0 14 14 re S"), 14);
-            pdf_obj* appearance = pdf_new_xobject(c, doc, fz_make_rect(0, 0, 14, 14), fz_identity, nullptr, content);
-            pdf_dict_puts_drop(c, states, name, appearance);
-            fz_drop_buffer(c, content);
-        }
+        putStateAppearances(c, doc, box, {"Yes", "Off"});
         for (pdf_obj* field : {text, box}) {
             pdf_array_push(c, annots, field);
             pdf_array_push(c, fields, field);
             pdf_drop_obj(c, field);
         }
+    });
+}
+
+QByteArray withChoiceAndRadioFields(const QByteArray& pdf, int pageIndex)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        const auto [page, annots, fields] = formParts(c, doc, pageIndex);
+        auto widget = [&](const fz_rect& rect) {
+            pdf_obj* w = pdf_add_new_dict(c, doc, 8);
+            pdf_dict_put(c, w, PDF_NAME(Type), PDF_NAME(Annot));
+            pdf_dict_put(c, w, PDF_NAME(Subtype), PDF_NAME(Widget));
+            pdf_dict_put_rect(c, w, PDF_NAME(Rect), rect);
+            pdf_dict_put(c, w, PDF_NAME(P), page);
+            pdf_array_push(c, annots, w);
+            return w;
+        };
+
+        pdf_obj* combo = widget(fz_make_rect(300, 600, 400, 620));
+        pdf_dict_put(c, combo, PDF_NAME(FT), PDF_NAME(Ch));
+        pdf_dict_put_int(c, combo, PDF_NAME(Ff), PDF_CH_FIELD_IS_COMBO);
+        pdf_dict_put_text_string(c, combo, PDF_NAME(T), "colour");
+        pdf_dict_put_text_string(c, combo, PDF_NAME(V), "Red");
+        pdf_dict_put_text_string(c, combo, PDF_NAME(DA), "/Helv 10 Tf 0 g");
+        pdf_obj* options = pdf_dict_put_array(c, combo, PDF_NAME(Opt), 3);
+        for (const char* option : {"Red", "Green", "Blue"})
+            pdf_array_push_text_string(c, options, option);
+        pdf_array_push(c, fields, combo);
+        pdf_drop_obj(c, combo);
+
+        pdf_obj* group = pdf_add_new_dict(c, doc, 5);
+        pdf_dict_put(c, group, PDF_NAME(FT), PDF_NAME(Btn));
+        pdf_dict_put_int(c, group, PDF_NAME(Ff), PDF_BTN_FIELD_IS_RADIO | PDF_BTN_FIELD_IS_NO_TOGGLE_TO_OFF);
+        pdf_dict_put_text_string(c, group, PDF_NAME(T), "size");
+        pdf_dict_put(c, group, PDF_NAME(V), PDF_NAME(Off));
+        pdf_obj* kids = pdf_dict_put_array(c, group, PDF_NAME(Kids), 2);
+        const std::pair<const char*, float> buttons[] = {{"S", 300}, {"L", 330}};
+        for (const auto& [state, x] : buttons) {
+            pdf_obj* kid = widget(fz_make_rect(x, 560, x + 14, 574));
+            pdf_dict_put(c, kid, PDF_NAME(Parent), group);
+            pdf_dict_put(c, kid, PDF_NAME(AS), PDF_NAME(Off));
+            putStateAppearances(c, doc, kid, {state, "Off"});
+            pdf_array_push(c, kids, kid);
+            pdf_drop_obj(c, kid);
+        }
+        pdf_array_push(c, fields, group);
+        pdf_drop_obj(c, group);
+    });
+}
+
+QByteArray withStyledLine(const QByteArray& pdf, int pageIndex, const std::vector<TextRun>& runs)
+{
+    return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {
+        pdf_obj* page = pdf_lookup_page_obj(c, doc, pageIndex);
+        pdf_obj* resources = pdf_dict_put_dict(c, page, PDF_NAME(Resources), 1);
+        pdf_obj* fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), int(runs.size()));
+        QByteArray content("BT 72 700 Td ");
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const TextRun& run = runs[i];
+            fz_font* font = fz_new_base14_font(c, run.font.constData());
+            pdf_obj* ref = pdf_add_simple_font(c, doc, font, PDF_SIMPLE_ENCODING_LATIN);
+            fz_drop_font(c, font);
+            const QByteArray name = "F" + QByteArray::number(qulonglong(i));
+            pdf_dict_puts_drop(c, fonts, name.constData(), ref);
+            content += QStringLiteral("%1 %2 %3 rg /%4 %5 Tf (%6) Tj ")
+                           .arg((run.rgb >> 16 & 255) / 255.0).arg((run.rgb >> 8 & 255) / 255.0).arg((run.rgb & 255) / 255.0)
+                           .arg(QString::fromLatin1(name)).arg(run.size).arg(QString::fromLatin1(run.text))
+                           .toLatin1();
+        }
+        content += "ET";
+        fz_buffer* buffer = fz::newBuffer(c, content);
+        pdf_obj* stream = pdf_add_stream(c, doc, buffer, nullptr, 0);
+        fz_drop_buffer(c, buffer);
+        pdf_dict_put_drop(c, page, PDF_NAME(Contents), stream);
     });
 }
 

@@ -60,6 +60,22 @@ QByteArray pdfWithImages(const QByteArray& pdf, int page, const std::vector<QByt
 // (72, 600, 200, 20), and a check box "agree", off, over (72, 560, 14, 14).
 QByteArray withFormFields(const QByteArray& pdf, int page);
 
+// `pdf` with two more form fields on page index `page`: a combo box "colour" holding
+// "Red" of "Red", "Green" and "Blue" over (300, 600, 100, 20), and radio buttons "size",
+// both off, with the states "S" over (300, 560, 14, 14) and "L" over (330, 560, 14, 14).
+QByteArray withChoiceAndRadioFields(const QByteArray& pdf, int page);
+
+// One run of a styled line: a base-14 font, its size, an 0xRRGGBB fill colour and text.
+struct TextRun {
+    QByteArray font;
+    double size = 12;
+    unsigned rgb = 0;
+    QByteArray text;
+};
+// `pdf` with the content of page index `page` replaced by one line of runs set one after
+// another, its baseline at (72, 700).
+QByteArray withStyledLine(const QByteArray& pdf, int page, const std::vector<TextRun>& runs);
+
 // `pdf` with an annotation on page index `page`: the dictionary `dict` in PDF syntax and,
 // unless `appearance` is empty, a normal appearance stream of that content over its /Rect.
 QByteArray withAnnotation(const QByteArray& pdf, int page, const QByteArray& dict, const QByteArray& appearance = {});

@@ -18,11 +18,14 @@ bool run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-QImage renderWithMutool(const QString& path, int pageIndex, int dpi)
+QImage renderWithMutool(const QString& path, int pageIndex, int dpi, const QString& password)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("page.png");
-    if (!run("mutool", {"draw", "-q", "-r", QString::number(dpi), "-o", out, path, QString::number(pageIndex + 1)}))
+    QStringList arguments{"draw", "-q", "-r", QString::number(dpi), "-o", out};
+    if (!password.isEmpty())
+        arguments << "-p" << password;
+    if (!run("mutool", arguments << path << QString::number(pageIndex + 1)))
         return QImage();
     return QImage(out).convertToFormat(QImage::Format_RGB32);
 }

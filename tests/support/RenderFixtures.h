@@ -8,8 +8,9 @@
 namespace fixtures {
 
 // Page `pageIndex` of the file at `dpi` (its crop box, as shown), rendered by `mutool draw`
-// or by `pdftoppm`; a null image when the program is missing or fails.
-QImage renderWithMutool(const QString& path, int pageIndex, int dpi);
+// or by `pdftoppm`; a null image when the program is missing or fails. `password` opens an
+// encrypted file.
+QImage renderWithMutool(const QString& path, int pageIndex, int dpi, const QString& password = {});
 QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi);
 // The text of a page as `mutool draw -F txt` extracts it.
 QString textWithMutool(const QString& path, int pageIndex);
