@@ -522,6 +522,13 @@ void HVAnnotation::transformContextWithBox(HVCanvas& canvas, PDFDisplayBox box) 
     canvas.concatTransform(transformWithBox(box));
 }
 
+QTransform HVAnnotation::invertAutoTransformWithBox(PDFDisplayBox box) const
+{
+    // The page transform is a rotation between translations, so it always inverts.
+    const QRectF b = annotation_.bounds();
+    return transformWithBox(box).inverted() * QTransform::fromTranslate(-b.x(), -b.y());
+}
+
 // Reading order
 
 double HVSortOrderForBounds(const PDFPageRef& page, const QRectF& r)

@@ -154,6 +154,9 @@ public:
     // the origin; the identity without a page.
     QTransform transformWithBox(PDFDisplayBox box) const;
     void transformContextWithBox(HVCanvas& canvas, PDFDisplayBox box) const;
+    // The way back: the box as displayed to the annotation's own space, whose origin is
+    // the lower-left corner of its bounds.
+    QTransform invertAutoTransformWithBox(PDFDisplayBox box) const;
 
     // Called before the PDF view removes the annotation.
     virtual void cleanBeforeRemove() {}

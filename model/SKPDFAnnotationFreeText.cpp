@@ -56,6 +56,21 @@ QSizeF laidOutSize(const QTextLayout& layout)
     return QSizeF(width, height);
 }
 
+// The widest line and the summed ascent, descent and leading of the lines whose
+// laid-out bottom lies within `limit`.
+QSizeF lineSum(const QTextLayout& layout, double limit)
+{
+    double width = 0, height = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() > limit)
+            break;
+        width = std::max(width, line.naturalTextWidth());
+        height += line.ascent() + line.descent() + line.leading();
+    }
+    return QSizeF(width, height);
+}
+
 } // namespace
 
 SKPDFAnnotationFreeText::SKPDFAnnotationFreeText(const PDFAnnotation::Source& source)
@@ -159,10 +174,31 @@ QSizeF SKPDFAnnotationFreeText::SizeForStringWithFont(const QString& text, const
     return QSizeF(roundedUp(size.width()), roundedUp(size.height()));
 }
 
-double SKPDFAnnotationFreeText::heightForStringForWidth(const QString& text, const QFont& font, qint64 alignment,
-                                                        double width)
+double SKPDFAnnotationFreeText::heightForStringAtWidth(const QString& text, const QFont& font, qint64 alignment,
+                                                       double width)
 {
-    return laidOutSize(*layoutText(text, font, alignment, width)).height();
+    return laidOutSize(*layoutText(text, font, alignment, float(width))).height();
+}
+
+double SKPDFAnnotationFreeText::heightForAttributedStringForWidth(const QString& text, const QFont& font,
+                                                                  qint64 alignment, double width)
+{
+    return lineSum(*layoutText(text, font, alignment, width), std::numeric_limits<double>::max()).height();
+}
+
+double SKPDFAnnotationFreeText::getDisplayHeightWidth(const QString& text, const QFont& font, qint64 alignment,
+                                                      double width)
+{
+    const std::unique_ptr<QTextLayout> layout = layoutText(text, font, alignment, width);
+    return lineSum(*layout, 2 * laidOutSize(*layout).height()).height();
+}
+
+QSizeF SKPDFAnnotationFreeText::frameSizeForAttributedString(const QString& text, const QFont& font,
+                                                             qint64 alignment)
+{
+    const double width = 99999.9f;
+    const double height = lineSum(*layoutText(text, font, alignment, width), std::numeric_limits<double>::max()).height();
+    return QSizeF(width, std::ceil(height));
 }
 
 qint64 SKPDFAnnotationFreeText::storedAlignment() const
@@ -189,14 +225,22 @@ QColor SKPDFAnnotationFreeText::textColor() const
     return color.isValid() ? color : QColor::fromRgbF(0, 0, 0, 1);
 }
 
+SKPDFAnnotationFreeText::TextAttributes SKPDFAnnotationFreeText::attribute() const
+{
+    TextAttributes attributes{textFont(), std::nullopt, QTextOption(qtAlignment(storedAlignment()))};
+    if (fontColor().isValid())
+        attributes.foregroundColor = fontColor();
+    attributes.paragraphStyle.setWrapMode(QTextOption::WordWrap);
+    return attributes;
+}
+
 std::unique_ptr<QTextDocument> SKPDFAnnotationFreeText::attributedString() const
 {
+    const TextAttributes attributes = attribute();
     auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(textFont());
+    document->setDefaultFont(attributes.font);
     document->setPlainText(contents());
-    QTextOption option(qtAlignment(storedAlignment()));
-    option.setWrapMode(QTextOption::WordWrap);
-    document->setDefaultTextOption(option);
+    document->setDefaultTextOption(attributes.paragraphStyle);
     QTextCharFormat format;
     format.setForeground(textColor());
     QTextCursor cursor(document.get());
@@ -211,6 +255,12 @@ QSizeF SKPDFAnnotationFreeText::sizeForContainerSize(QSizeF size) const
         size.width() >= std::numeric_limits<float>::max() / 4 ? std::nullopt : std::optional<double>(size.width());
     const QSizeF laid = laidOutSize(*layoutText(contents(), textFont(), storedAlignment(), width));
     return QSizeF(roundedUp(laid.width()), roundedUp(std::min(laid.height(), size.height())));
+}
+
+QRectF SKPDFAnnotationFreeText::contentBoundsWithSize_older(QSizeF size) const
+{
+    const QSizeF fitting = lineSum(*layoutText(contents(), textFont(), storedAlignment(), size.width()), size.height());
+    return QRectF(QPointF(0, 0), fitting);
 }
 
 bool SKPDFAnnotationFreeText::hasBorderWidth() const

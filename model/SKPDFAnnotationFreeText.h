@@ -8,6 +8,7 @@
 #include "platform/pdf/PDFAnnotationKinds.h"
 
 #include <QTextLayout>
+#include <QTextOption>
 #include <memory>
 
 class QTextDocument;
@@ -35,7 +36,16 @@ public:
     // The size a text needs on unbounded lines, each side rounded up.
     static QSizeF SizeForStringWithFont(const QString& text, const std::optional<QFont>& font);
     static QSizeF SizeForFont(const std::optional<QFont>& font) { return SizeForStringWithFont("Hello", font); }
-    static double heightForStringForWidth(const QString& text, const QFont& font, qint64 alignment, double width);
+    // Text heights at a width. heightForStringAtWidth is the height of the laid-out lines;
+    // the others add up ascent, descent and leading of each line: all lines, or those
+    // that fit in twice the text's own height.
+    static double heightForStringAtWidth(const QString& text, const QFont& font, qint64 alignment, double width);
+    static double heightForAttributedStringForWidth(const QString& text, const QFont& font, qint64 alignment,
+                                                    double width);
+    static double getDisplayHeightWidth(const QString& text, const QFont& font, qint64 alignment, double width);
+    // The size of a text on lines of nearly unbounded width: that width, and the lines'
+    // summed height rounded up.
+    static QSizeF frameSizeForAttributedString(const QString& text, const QFont& font, qint64 alignment);
 
     // The stored alignment values of the box (0 left, 1 right, 2 centre, 3 justified, 4 natural).
     qint64 storedAlignment() const;
@@ -44,6 +54,16 @@ public:
     QColor textColor() const; // the font colour, else black
     // The text as a document with the box's font, colour and alignment.
     std::unique_ptr<QTextDocument> attributedString() const;
+    std::unique_ptr<QTextDocument> attributedStringForLineSpace(double) const { return attributedString(); }
+    // The attributes of the text: the foreground colour only when the box has a font colour.
+    struct TextAttributes {
+        QFont font;
+        std::optional<QColor> foregroundColor;
+        QTextOption paragraphStyle;
+    };
+    TextAttributes attribute() const;
+    // The rectangle, from the origin, of the text's lines that fit in `size`, leading included.
+    QRectF contentBoundsWithSize_older(QSizeF size) const;
 
     QSizeF sizeForContainerSize(QSizeF size) const;
     QRectF boundsForNewBounds(const QRectF& proposed) const;

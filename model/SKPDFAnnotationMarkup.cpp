@@ -256,6 +256,22 @@ bool SKPDFAnnotationMarkup::drawInContextWithBox(HVCanvas* canvas, PDFDisplayBox
     return true;
 }
 
+void SKPDFAnnotationMarkup::drawWithBox0(PDFDisplayBox box, HVCanvas& canvas) const
+{
+    canvas.save();
+    if (const PDFPageRef page = this->page())
+        canvas.concatTransform(page->transformForBox(box));
+    canvas.setStrokeColor(color());
+    canvas.setLineWidth(lineWidth());
+    HVApplyBorderDash(canvas, *this);
+    canvas.setLineCap(BezierPath::RoundLineCapStyle);
+    canvas.setLineJoin(BezierPath::RoundLineJoinStyle);
+    QPainterPath outline;
+    outline.addRect(bounds());
+    canvas.strokePath(outline);
+    canvas.restore();
+}
+
 void SKPDFAnnotationMarkup::drawSelectionHighlightForViewInContext(QWidget*, HVCanvas& canvas) const
 {
     if (bounds().isEmpty())

@@ -51,6 +51,11 @@ public:
     QVector<QRectF> lineRects() const;
     // The text under the markup; null when there is none.
     PDFSelectionRef selection() const;
+    // A markup offers no resize handles of its own.
+    QList<HVRectObj> allResizeFlagRects() const { return {}; }
+    // Strokes the bounds in the markup's colour with its border's width, round caps and
+    // joins, dashed when the border is; the canvas is in the box's displayed space.
+    void drawWithBox0(PDFDisplayBox box, HVCanvas& canvas) const;
 
     void setCommonProperty() override;
     bool canFlatten() const override { return true; }

@@ -183,6 +183,36 @@ TEST(AnnotationBase, PageTransformPutsTheShownBoxAtTheOrigin)
     }
 }
 
+TEST(AnnotationBase, InvertedTransformTakesTheShownBoxToTheAnnotationsCorner)
+{
+    // Crop box (36, 48, 500, 700), annotation at (136, 148): whatever the rotation, a
+    // shown point comes back relative to the annotation's lower-left corner.
+    struct Case {
+        int rotation;
+        QPointF shownCorner, shownFarCorner; // where (136, 148) and (146, 163) are shown
+    };
+    const Case cases[] = {{0, {100, 100}, {110, 115}},
+                          {90, {100, 400}, {115, 390}},
+                          {180, {400, 600}, {390, 585}},
+                          {270, {600, 100}, {585, 110}}};
+    auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const PDFPageRef page = doc->page(0);
+    page->setBoundsForBox(QRectF(36, 48, 500, 700), kPDFDisplayBoxCropBox);
+    auto a = baseOnly("Square", QRectF(136, 148, 10, 15));
+    const QPointF detached = a->invertAutoTransformWithBox(kPDFDisplayBoxCropBox).map(QPointF(140, 150));
+    EXPECT_EQ(detached, QPointF(4, 2)); // without a page only the corner moves
+    page->addAnnotation(a);
+    for (const Case& c : cases) {
+        page->setRotation(c.rotation);
+        const QTransform back = a->invertAutoTransformWithBox(kPDFDisplayBoxCropBox);
+        const QPointF corner = back.map(c.shownCorner), far = back.map(c.shownFarCorner);
+        EXPECT_NEAR(corner.x(), 0, 1e-9) << c.rotation;
+        EXPECT_NEAR(corner.y(), 0, 1e-9) << c.rotation;
+        EXPECT_NEAR(far.x(), 10, 1e-9) << c.rotation;
+        EXPECT_NEAR(far.y(), 15, 1e-9) << c.rotation;
+    }
+}
+
 TEST(AnnotationBase, IdentityTargetsAndHitTest)
 {
     auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));

@@ -150,4 +150,36 @@ TEST(MarkupAnnotations, DrawingAndDisplayRect)
     EXPECT_EQ(image.pixelColor(55, 130 - 110), QColor(Qt::white));
 }
 
+TEST(MarkupAnnotations, OutlineDrawingFollowsTheBorder)
+{
+    auto markup = SKPDFAnnotationMarkup::initWithBoundsPointsType(QRectF(10, 10, 80, 40),
+                                                                  {{0, 40}, {80, 40}, {0, 0}, {80, 0}},
+                                                                  kPDFMarkupTypeUnderline);
+    ASSERT_TRUE(markup);
+    EXPECT_TRUE(markup->allResizeFlagRects().isEmpty());
+    markup->setColor(QColor(0, 0, 255));
+    struct Case {
+        int style;
+        bool gapsOnTheEdge;
+    };
+    for (const Case c : {Case{kPDFBorderStyleSolid, false}, Case{kPDFBorderStyleDashed, true}}) {
+        markup->setBorderStyleLineWidthDashPattern(c.style, 4, QVector<double>{6, 6});
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setTransform(QTransform(1, 0, 0, -1, 0, 60)); // the detached markup's box is page space
+        HVPainterCanvas canvas(painter);
+        markup->drawWithBox0(kPDFDisplayBoxCropBox, canvas);
+        painter.end();
+        const auto blue = [&](int x, int y) { return image.pixelColor(x, 59 - y) == QColor(0, 0, 255); };
+        int onEdge = 0;
+        for (int x = 20; x < 80; ++x)
+            onEdge += blue(x, 10);
+        EXPECT_EQ(onEdge == 60, !c.gapsOnTheEdge) << c.style;
+        EXPECT_GT(onEdge, 20) << c.style;
+        EXPECT_TRUE(blue(10, 10)) << c.style; // the outline starts at the corner with a dash
+        EXPECT_EQ(image.pixelColor(50, 59 - 30), QColor(Qt::white)) << c.style; // stroked, not filled
+    }
+}
+
 } // namespace

@@ -94,6 +94,64 @@ TEST(FreeTextAnnotations, FittingKeepsTheTopEdgeAndCountsTheBorder)
     EXPECT_EQ(box->areaOfInterestScaleSelected({45, 120}, 1, true), HVResizeLeftRightArea);
 }
 
+TEST(FreeTextAnnotations, MeasuresAddUpTheLines)
+{
+    using F = SKPDFAnnotationFreeText;
+    const QFont font = HVFontWellItem::systemFont();
+    const double one = F::heightForAttributedStringForWidth("Hello", font, 0, 1000);
+    const double laidOne = F::heightForStringAtWidth("Hello", font, 0, 1000);
+    ASSERT_GT(one, 5);
+    struct Case {
+        QString text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {{"Hello", 1000, 1},
+                          {"Hello Hello Hello", 1000, 1},
+                          {"Hello Hello Hello", 50, 3}, // one word per line
+                          {"Hello\nHello", 1000, 2}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(F::heightForAttributedStringForWidth(c.text, font, 0, c.width), c.lines * one, 1e-6) << c.width;
+        EXPECT_NEAR(F::getDisplayHeightWidth(c.text, font, 0, c.width), c.lines * one, 1e-6) << c.width;
+        EXPECT_NEAR(F::heightForStringAtWidth(c.text, font, 0, c.width), c.lines * laidOne, 1e-6) << c.width;
+    }
+    // Nearly unbounded lines: only explicit breaks make new ones; the height is rounded up.
+    const QSizeF frame = F::frameSizeForAttributedString("Hello Hello Hello\nHello", font, 0);
+    EXPECT_EQ(frame.width(), 99999.8984375);
+    EXPECT_EQ(frame.height(), std::ceil(2 * one));
+
+    auto box = F::initWithBounds(QRectF(0, 0, 50, 20));
+    box->setContents("Hello Hello Hello");
+    const QRectF all = box->contentBoundsWithSize_older(QSizeF(50, 1000));
+    EXPECT_EQ(all.topLeft(), QPointF(0, 0));
+    EXPECT_NEAR(all.height(), 3 * one, 1e-6);
+    EXPECT_LE(all.width(), 50);
+    EXPECT_GT(all.width(), 0);
+    // Lines that do not fit in the size are not counted.
+    EXPECT_NEAR(box->contentBoundsWithSize_older(QSizeF(50, 1.5 * one)).height(), one, 1e-6);
+}
+
+TEST(FreeTextAnnotations, AttributesCarryTheBoxsStyle)
+{
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(0, 0, 100, 40));
+    struct Case {
+        QColor color;
+        qint64 alignment;
+        Qt::Alignment expected;
+    };
+    for (const Case& c : {Case{Qt::red, 2, Qt::AlignHCenter}, Case{Qt::blue, 1, Qt::AlignRight}}) {
+        box->setFontColor(c.color);
+        box->setStoredAlignment(c.alignment);
+        const auto attributes = box->attribute();
+        EXPECT_EQ(attributes.font, box->textFont());
+        ASSERT_TRUE(attributes.foregroundColor);
+        EXPECT_EQ(*attributes.foregroundColor, c.color);
+        EXPECT_EQ(attributes.paragraphStyle.alignment(), c.expected);
+        EXPECT_EQ(attributes.paragraphStyle.wrapMode(), QTextOption::WordWrap);
+        EXPECT_EQ(box->attributedStringForLineSpace(9)->defaultTextOption().alignment(), c.expected);
+    }
+}
+
 TEST(FreeTextAnnotations, DrawingBackgroundBorderAndText)
 {
     auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(10, 10, 180, 60));
