@@ -235,8 +235,8 @@ QUrl HVAnnotation::linkURL() const
         return QUrl();
     QVariant file = action.value("F");
     if (file.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap spec = file.toMap();
-        file = spec.contains("Unix") ? spec.value("Unix") : spec.value("F");
+        const QVariantMap fileSpecification = file.toMap();
+        file = fileSpecification.contains("Unix") ? fileSpecification.value("Unix") : fileSpecification.value("F");
     }
     if (file.typeId() != QMetaType::QString)
         return QUrl();

@@ -45,3 +45,18 @@ inline bool canAddAnnotationWithEmptyBounds(unsigned tool)
     default: return false;
     }
 }
+
+// The tools whose annotations take the general line style (width, dashes, colours); free text
+// has a style of its own.
+inline bool usesGeneralLineStyle(unsigned tool)
+{
+    switch (tool) {
+    case HVPDFAnnotationToolLine:
+    case HVPDFAnnotationToolCircle:
+    case HVPDFAnnotationToolSquare:
+    case HVPDFAnnotationToolInk:
+    case HVPDFAnnotationToolArrow:
+    case HVPDFAnnotationToolRoundedSquare: return true;
+    default: return false;
+    }
+}

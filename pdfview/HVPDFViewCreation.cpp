@@ -53,25 +53,16 @@ void HVPDFView::setSelectedAnnotationTool(unsigned tool)
 {
     const unsigned previous = selectedAnnotationTool_;
     selectedAnnotationTool_ = tool;
-    switch (tool) {
-    case HVPDFAnnotationToolLine:
-    case HVPDFAnnotationToolCircle:
-    case HVPDFAnnotationToolSquare:
-    case HVPDFAnnotationToolInk:
-    case HVPDFAnnotationToolArrow:
-    case HVPDFAnnotationToolRoundedSquare:
+    if (usesGeneralLineStyle(tool)) {
         lineOption_.setLineWidth(HVAnnotation::ReadLineWidth());
         lineOption_.setDashPatten(HVAnnotation::ReadDashPattern().value_or(QVector<double>()));
         lineOption_.setStrokeColor(HVAnnotation::ReadColor());
         lineOption_.setFillColor(HVAnnotation::ReadInteriorColor());
-        break;
-    case HVPDFAnnotationToolFreeText:
+    } else if (tool == HVPDFAnnotationToolFreeText) {
         lineOption_.setLineWidth(SKPDFAnnotationFreeText::ReadFreeTextLineWidth());
         lineOption_.setDashPatten(SKPDFAnnotationFreeText::ReadFreeTextDashPattern().value_or(QVector<double>()));
         lineOption_.setStrokeColor(SKPDFAnnotationFreeText::ReadFontColor());
         lineOption_.setFillColor(SKPDFAnnotationFreeText::ReadBackgroundColor());
-        break;
-    default: break;
     }
     if (selectedViewMode_ != HVPDFViewModeAnnotate)
         return;

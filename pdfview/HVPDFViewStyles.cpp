@@ -315,21 +315,12 @@ void HVPDFView::updateAnnotationBorderIfNeed(const HVLineItem& line)
     case HVPDFAnnotationToolArrow: lineOption_.setLineWidth(atLeastHalfPoint(lineOption_.lineWidth())); break;
     default: break;
     }
-    switch (selectedAnnotationTool_) {
-    case HVPDFAnnotationToolLine:
-    case HVPDFAnnotationToolCircle:
-    case HVPDFAnnotationToolSquare:
-    case HVPDFAnnotationToolInk:
-    case HVPDFAnnotationToolArrow:
-    case HVPDFAnnotationToolRoundedSquare:
+    if (usesGeneralLineStyle(selectedAnnotationTool_)) {
         saveLineStyle(lineOption_.lineWidth(), lineOption_.dashPatten(), HVAnnotation_LineWidthKey,
                       HVAnnotation_DashPatternKey);
-        break;
-    case HVPDFAnnotationToolFreeText:
+    } else if (selectedAnnotationTool_ == HVPDFAnnotationToolFreeText) {
         saveLineStyle(lineOption_.lineWidth(), lineOption_.dashPatten(), HVAnnotationFreeText_LineWidthKey,
                       HVAnnotationFreeText_DashPatternKey);
-        break;
-    default: break;
     }
 }
 

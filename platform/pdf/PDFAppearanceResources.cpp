@@ -154,9 +154,9 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
 
     for (auto it = appearance.fonts.begin(); it != appearance.fonts.end(); ++it) {
         const QByteArray name = bareName(it.key());
-        const PDFAppearance::Font& spec = it.value();
-        const bool embedded = PDFAppearance::Font::canEmbed(spec.fontFile);
-        const QByteArray standard = spec.standardName.isEmpty() ? QByteArray("Helvetica") : spec.standardName;
+        const PDFAppearance::Font& wanted = it.value();
+        const bool embedded = PDFAppearance::Font::canEmbed(wanted.fontFile);
+        const QByteArray standard = wanted.standardName.isEmpty() ? QByteArray("Helvetica") : wanted.standardName;
         fz_buffer* buffer = nullptr;
         fz_font* font = nullptr;
         pdf_obj* ref = nullptr;
@@ -167,7 +167,7 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
             // MuPDF keeps one font object per font file and document, so redrawing an
             // appearance reuses the embedded file instead of adding another copy.
             if (embedded) {
-                buffer = fz::newBuffer(c, spec.fontFile);
+                buffer = fz::newBuffer(c, wanted.fontFile);
                 font = fz_new_font_from_buffer(c, nullptr, buffer, 0, 0);
                 ref = pdf_add_cid_font(c, doc, font);
             } else {
