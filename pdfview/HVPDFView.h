@@ -196,9 +196,14 @@ public:
 
     // In-page text editors
     void commitAllTextEditor();
+    // The free-text editor (HVPDFViewFreeTextEditor.cpp)
+    // isNewText: the box was just created, not opened for editing.
+    void openFreeTextEditor(const PDFAnnotationRef& annotation, bool isNewText);
     void commitAllFreeTextEditor();
-    void commitAllNoteTextEditor();
     bool isFreeTextEditing() const;
+    // The note editors (HVPDFViewNoteEditor.cpp)
+    void openNoteTextEditor(const PDFAnnotationRef& annotation);
+    void commitAllNoteTextEditor();
 
     // Mouse and keys: the area under the mouse (engine bits, annotation bits and the editor
     // bits below), the cursor for it, and the routing of presses, drags, releases and keys

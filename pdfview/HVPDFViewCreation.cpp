@@ -147,8 +147,13 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
     requiresDisplay();
     addAnnotationsWithUndo(made, tr("Add Annotation"));
     const PDFAnnotationRef last = made.back();
-    if (last->type() == QLatin1String("FreeText") || last->type() == QLatin1String("Text"))
-        activeThisAnnotation(last); // its in-place editor opens here once the view has them
+    if (last->type() == QLatin1String("FreeText")) {
+        activeThisAnnotation(last);
+        openFreeTextEditor(last, true);
+    } else if (last->type() == QLatin1String("Text")) {
+        activeThisAnnotation(last);
+        openNoteTextEditor(last);
+    }
 }
 
 HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd)

@@ -246,8 +246,13 @@ void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
         enginePress(event, clicks);
         return;
     }
-    if (clicks == 2 && hv->canEditing())
-        return; // the in-place editors open here once the view has them
+    if (clicks == 2 && hv->canEditing()) {
+        if (isType(active, "FreeText"))
+            openFreeTextEditor(active, false);
+        else if (isType(active, "Text"))
+            openNoteTextEditor(active);
+        return;
+    }
     const QPointF q = convertPointToPage(event->position(), active->page());
     const qint64 area = hv->areaOfInterestScaleSelected(q, scaleFactor(), true);
     if (area & HVMoveArea) {

@@ -1,16 +1,9 @@
 #include "HVPDFView.h"
 
-// In-page text editors. The view opens no in-page editor yet, so there is nothing to
-// commit and no free text is being edited.
+// Commits every open in-page editor: the free-text editor, then the note editors.
 
 void HVPDFView::commitAllTextEditor()
 {
     commitAllFreeTextEditor();
     commitAllNoteTextEditor();
 }
-
-void HVPDFView::commitAllFreeTextEditor() {}
-
-void HVPDFView::commitAllNoteTextEditor() {}
-
-bool HVPDFView::isFreeTextEditing() const { return false; }
