@@ -4,6 +4,7 @@
 // annotation and the search hits, and reports every change to its delegate.
 
 #include "HVPDFViewDelegate.h"
+#include "HVQVTextEditWindow.h"
 #include "HVSearchItem.h"
 #include "foundation/ColorExtensions.h"
 #include "model/HVFontWellItem.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class HVNoteEditor;
 class HVPDFViewDragSession;
 class SKPDFAnnotationLine;
 class HVStampNode;
@@ -39,7 +41,7 @@ enum HVPDFViewMode : unsigned {
     HVPDFViewModeAnnotate = 2, // the selected tool draws new annotations
 };
 
-class HVPDFView : public PDFView {
+class HVPDFView : public PDFView, public HVQVTextEditWindowDelegate {
     Q_OBJECT
 public:
     explicit HVPDFView(QWidget* parent = nullptr);
@@ -201,9 +203,30 @@ public:
     void openFreeTextEditor(const PDFAnnotationRef& annotation, bool isNewText);
     void commitAllFreeTextEditor();
     bool isFreeTextEditing() const;
-    // The note editors (HVPDFViewNoteEditor.cpp)
+    // The note editors (HVPDFViewNoteEditor.cpp): a panel per note, several open at once.
+    // Opening an open note's panel again makes it blink.
     void openNoteTextEditor(const PDFAnnotationRef& annotation);
+    // The open panel of the note takes the note's text and colour again.
+    void updateNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
+    const std::vector<HVNoteEditor*>& noteTextEditors() const { return noteTextEditors_; }
+    // The open panel over a view point, on the page nearest to it.
+    HVNoteEditor* locateNoteTextEditorWithPoint(QPointF point) const;
+    // Sent by an editor once its panel has closed: the editor goes.
+    void HVNoteEditorDidEndEditing(HVNoteEditor* editor);
+    // Drops every open editor with what was typed in it, and closes the note window.
+    void discardAllEditor();
+    // The floating note window, owned by the view once given.
+    HVQVTextEditWindow* win_textEdit() const { return winTextEdit_; }
+    void setWin_textEdit(HVQVTextEditWindow* window);
+    // The note window's text goes into the note it shows.
+    void HVQVTextEditWindowTextDidChanged(HVQVTextEditWindow* window, const QString& string) override;
+
+private:
+    std::vector<HVNoteEditor*> noteTextEditors_; // children of the view
+    QPointer<HVQVTextEditWindow> winTextEdit_;
+
+public:
 
     // Mouse and keys: the area under the mouse (engine bits, annotation bits and the editor
     // bits below), the cursor for it, and the routing of presses, drags, releases and keys

@@ -56,6 +56,8 @@ qint64 HVPDFView::areaOfInterestForMouse(const QMouseEvent* event) const
     const Qt::KeyboardModifiers modifiers = standardModifiers(event->modifiers());
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return base & kPDFPageArea; // nothing but the page is hit while Command is held
+    if (locateNoteTextEditorWithPoint(p))
+        return base | HVNoteEditorArea;
     const PDFPageRef page = pageForPointNearest(p, true);
     if (!page)
         return base;

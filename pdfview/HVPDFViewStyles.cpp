@@ -392,6 +392,8 @@ void HVPDFView::didModifyAnnotation(const PDFAnnotationRef& annotation)
     }
     if (const auto freeText = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation))
         setNeedsDisplayAnnotationWithNewBounds(annotation, freeText->boundsForNewBounds(annotation->bounds()));
+    if (annotation->type() == QLatin1String("Text"))
+        updateNoteTextEditor(annotation);
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidChangeAnnotations(this, {annotation});
 }
