@@ -196,6 +196,14 @@ TEST_F(HVNoteEditorTest, PanelKeepsItsSizeWhenZoomingAndIsDraggedInsideThePage)
     send(QEvent::MouseMove, {150 - 5000, 27});
     send(QEvent::MouseButtonRelease, {150 - 5000, 27});
     EXPECT_NEAR(placed(editor).left(), view.frameForPage(page).left(), 1);
+
+    // The view sees the panel under the mouse.
+    auto areaAt = [&](QPointF at) {
+        const QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, {}, {});
+        return view.areaOfInterestForMouse(&move) & HVPDFView::HVNoteEditorArea;
+    };
+    EXPECT_TRUE(areaAt(QRectF(placed(editor)).center()));
+    EXPECT_FALSE(areaAt(QRectF(placed(editor)).center() + QPointF(300, 0)));
 }
 
 TEST_F(HVNoteEditorTest, OpeningAnOpenNoteKeepsItsPanelAndTypedText)
@@ -204,9 +212,16 @@ TEST_F(HVNoteEditorTest, OpeningAnOpenNoteKeepsItsPanelAndTypedText)
     HVNoteEditor* editor = open(first);
     ASSERT_TRUE(editor);
     type(editor, " draft");
+    QTest::keyClick(editor->textView(), Qt::Key_Escape);
+    EXPECT_TRUE(editor->isUp()) << "Escape is no command of the panel";
     EXPECT_EQ(open(first), editor);
     EXPECT_EQ(view.noteTextEditors().size(), 1u);
     EXPECT_EQ(editor->textView()->toPlainText(), "First draft");
+    first->setColor(QColor(0, 0, 255));
+    view.didModifyAnnotation(first); // as after a change in the inspector
+    EXPECT_EQ(editor->view()->windowColor(), QColor::fromRgbF(0.2, 0.2, 1.0)) << "20 % towards white";
+    EXPECT_EQ(editor->textView()->toPlainText(), "First draft");
+    delegate.changed.clear();
     HVNoteEditor* other = open(second);
     ASSERT_TRUE(other);
     EXPECT_NE(other, editor);
@@ -259,6 +274,33 @@ TEST_F(HVNoteEditorTest, NoteWindowShowsTheNoteAndWritesIntoIt)
     EXPECT_EQ(active->contents(), "Active") << "the active annotation is not the one shown";
     ASSERT_EQ(delegate.changed.size(), 1u);
     EXPECT_EQ(delegate.changed[0], HVAnnotationList{shown});
+}
+
+TEST(HVColorWindowTest, BandAndLinesDarkenInTheActiveLook)
+{
+    const QColor color(200, 100, 50);
+    auto towardsBlack = [&](double fraction) {
+        return QColor(qRound(200 * (1 - fraction)), qRound(100 * (1 - fraction)), qRound(50 * (1 - fraction)));
+    };
+    const struct {
+        bool active;
+        QColor band, line;
+    } cases[] = {{false, color, towardsBlack(0.2)}, {true, towardsBlack(0.1), towardsBlack(0.5)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active ? "active" : "inactive");
+        HVColorWindow frame; // never shown, so its window is not active
+        frame.resize(240, 140);
+        frame.setWindowColor(color);
+        frame.setActive(c.active);
+        const QImage image = frame.grab().toImage();
+        auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+                   std::abs(a.blue() - b.blue()) <= 1;
+        };
+        EXPECT_TRUE(near(image.pixelColor(120, 7), c.band)) << image.pixelColor(120, 7).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(0, 70), c.line)) << image.pixelColor(0, 70).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(120, 70), color)) << "the body";
+    }
 }
 
 TEST(HVQVTextEditWindowTest, DatesAreInTheLocaleFormatWithAnUnambiguousHour)
