@@ -128,12 +128,18 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"tb_anno_text", freeText},          {"tb_anno_note", note},
-    {"tb_anno_highlight", highlight},    {"tb_anno_underline", underline},
-    {"tb_anno_strike through", strikeThrough}, {"tb_anno_straight line", straightLine},
-    {"tb_anno_arrow", arrow},            {"tb_anno_Rectangle", rectangle},
-    {"tb_anno_ellipse", ellipse},        {"tb_anno_draw", draw},
-    {"tb_anno_signature", signature},    {"tb_anno_stamp", stamp},
+    {"tb_anno_text", freeText},
+    {"tb_anno_note", note},
+    {"tb_anno_highlight", highlight},
+    {"tb_anno_underline", underline},
+    {"tb_anno_strike through", strikeThrough},
+    {"tb_anno_straight line", straightLine},
+    {"tb_anno_arrow", arrow},
+    {"tb_anno_Rectangle", rectangle},
+    {"tb_anno_ellipse", ellipse},
+    {"tb_anno_draw", draw},
+    {"tb_anno_signature", signature},
+    {"tb_anno_stamp", stamp},
 };
 
 } // namespace
@@ -144,11 +150,12 @@ void RegisterAnnotationImages()
         const QString name = QString::fromLatin1(picture.name);
         if (!ImageExtensions::imageNamed(name).isNull())
             continue;
-        ImageExtensions::setImageNamed(name, ScalableImage(QSizeF(20, 20), [draw = picture.draw](QPainter& p, const QRectF&) {
-                                           p.setRenderHint(QPainter::Antialiasing);
-                                           draw(p);
-                                           return true;
-                                       }));
+        const auto handler = [draw = picture.draw](QPainter& p, const QRectF&) {
+            p.setRenderHint(QPainter::Antialiasing);
+            draw(p);
+            return true;
+        };
+        ImageExtensions::setImageNamed(name, ScalableImage(QSizeF(20, 20), handler));
     }
 }
 

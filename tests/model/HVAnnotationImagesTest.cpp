@@ -45,9 +45,13 @@ TEST(AnnotationImages, EveryKindHasAPictureOfItsOwn)
 
 TEST(AnnotationImages, ListThumbnailIsThePictureOfTheKindTinted)
 {
-    const auto note = [](const char* type) { return [type] { return SKNExtensions::initZaraNoteWithBounds(type, kBounds); }; };
+    const auto note = [](const char* type) {
+        return [type] { return SKNExtensions::initZaraNoteWithBounds(type, kBounds); };
+    };
     const auto markup = [](PDFMarkupType type) {
-        return [type]() -> PDFAnnotationRef { return SKPDFAnnotationMarkup::initWithBoundsPointsType(kBounds, {}, type); };
+        return [type]() -> PDFAnnotationRef {
+            return SKPDFAnnotationMarkup::initWithBoundsPointsType(kBounds, {}, type);
+        };
     };
     const auto withEnd = [] {
         PDFAnnotationRef line = SKNExtensions::initZaraNoteWithBounds("Line", kBounds);
