@@ -58,6 +58,12 @@ std::shared_ptr<SKPDFAnnotationInk> inkWithStrokes(const QPainterPath& path, con
     return ink;
 }
 
+// A rectangle of `size` centred on a point.
+QRectF centredOn(QPointF centre, const QSizeF& size)
+{
+    return QRectF(centre - QPointF(size.width(), size.height()) / 2, size);
+}
+
 // A placed signature is 120 points wide, its height in proportion to its strokes'.
 QSizeF signatureSize(const QRectF& strokes)
 {
@@ -132,10 +138,7 @@ void HVPDFView::addSignature(const std::shared_ptr<HVSignature>& signature)
         return;
     // Centred on the page as displayed: the box's own origin counts, as boxes need not
     // start at zero.
-    const QRectF box = page->boundsForBox(displayBox());
-    const QSizeF size = signatureSize(first);
-    const QRectF placed(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2,
-                        size.width(), size.height());
+    const QRectF placed = centredOn(page->boundsForBox(displayBox()).center(), signatureSize(first));
     ink->updateResizedPathForNewBound(placed);
     ink->setBounds(placed);
     ink->setColor(signature->strokeColor());
@@ -275,8 +278,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
         ink->setContents(HVSignatureMarker);
         ink->setColor(signature_->strokeColor());
         ink->setBorderStyleLineWidthDashPattern(0, double(signature_->lineWidth()), std::nullopt);
-        const QSizeF size = signatureSize(strokes);
-        const QRectF placed(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+        const QRectF placed = centredOn(b, signatureSize(strokes));
         ink->updateResizedPathForNewBound(placed);
         ink->setBounds(placed);
         return {ink};
@@ -289,8 +291,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             Beep::beep();
             return {};
         }
-        const QRectF placed(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
-        return {SKPDFAnnotationStamp::initWithBoundsStamp(placed, *stamp_)};
+        return {SKPDFAnnotationStamp::initWithBoundsStamp(centredOn(b, size), *stamp_)};
     }
     default: return {};
     }
