@@ -118,10 +118,7 @@ void HVNoteEditor::updateWithAnnotation(const PDFAnnotationRef& annotation)
 {
     annotation_ = annotation;
     showContents();
-    updateWindowColor(annotation ? annotation->color() : QColor());
-    if (view_)
-        view_->update();
-    textView_->viewport()->update();
+    updateWindowColor(annotation ? annotation->color() : QColor()); // redraws the panel
 }
 
 void HVNoteEditor::showContents()
