@@ -187,6 +187,7 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     const PDFPageRef page = showPage(0, 1.5, QRectF(100, 400, 200, 200));
     const QRectF bounds(120, 500, 120, 30);
     const PDFAnnotationRef box = addBox(page, bounds, "Old text");
+    std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setBorderStyleLineWidthDashPattern(0, 2, std::nullopt);
     const QPointF inside = view.convertPointFromPage(bounds.center(), page);
     const QPointF beside = view.convertPointFromPage({110, 420}, page);
 
@@ -194,6 +195,8 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     ASSERT_TRUE(view.isFreeTextEditing());
     EXPECT_EQ(editor()->textView()->toPlainText(), "Old text");
     expectCovers(page, bounds);
+    // The text lies inside the border, drawn at the view's scale.
+    EXPECT_EQ(editor()->textView()->geometry(), editor()->rect().adjusted(3, 3, -3, -3));
     nextTurn();
     type(" and more words than the width holds");
     const QRectF grown = editor()->boundsForTextView();
@@ -268,9 +271,9 @@ TEST_F(HVFreeTextEditorTest, ABoxLeftEmptyIsRemovedWithUndoThatBringsItBackVisib
     }
 }
 
-// A restyle while typing (the font from the tool strip) reaches the editor without
-// losing what was typed.
-TEST_F(HVFreeTextEditorTest, FontChangeWhileTypingKeepsTheText)
+// A restyle while typing (the font from the tool strip) or a resize reaches the editor
+// without losing what was typed.
+TEST_F(HVFreeTextEditorTest, FontChangeOrResizeWhileTypingKeepsTheText)
 {
     const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
     const PDFAnnotationRef box = makeBox(page, {150, 500});
@@ -283,6 +286,10 @@ TEST_F(HVFreeTextEditorTest, FontChangeWhileTypingKeepsTheText)
     ASSERT_TRUE(view.isFreeTextEditing());
     EXPECT_EQ(editor()->textView()->toPlainText(), "Keep me");
     EXPECT_NEAR(editor()->textView()->font().pointSizeF() * editor()->logicalDpiY() / 72.0, 24, 0.01);
+    // So does a resize by a handle: the editor follows the box.
+    view.setResizedBounds(box, box->bounds().adjusted(0, 0, 80, 0));
+    expectCovers(page, box->bounds());
+    EXPECT_EQ(editor()->textView()->toPlainText(), "Keep me");
     view.activeThisAnnotation(nullptr);
     EXPECT_EQ(box->contents(), "Keep me");
     EXPECT_DOUBLE_EQ(freeText->textFont().pointSizeF(), 24);
