@@ -295,6 +295,22 @@ TEST_F(HVFreeTextEditorTest, FontChangeOrResizeWhileTypingKeepsTheText)
     EXPECT_DOUBLE_EQ(freeText->textFont().pointSizeF(), 24);
 }
 
+TEST_F(HVFreeTextEditorTest, AViewGoingAwayCommitsTheTypedText)
+{
+    auto other = std::make_unique<HVPDFView>();
+    other->resize(600, 600);
+    other->setDocument(document);
+    other->show();
+    const PDFPageRef page = document->page(0);
+    const PDFAnnotationRef box = addBox(page, QRectF(100, 600, 100, 20), "Was");
+    other->openFreeTextEditor(box, false);
+    ASSERT_TRUE(other->isFreeTextEditing());
+    other->editorContainer()->editors().front()->findChild<QTextEdit*>()->insertPlainText(" kept");
+    other.reset();
+    EXPECT_EQ(box->contents(), "Was kept");
+    EXPECT_TRUE(box->shouldDisplay());
+}
+
 TEST_F(HVFreeTextEditorTest, SavedFileShowsTheTypedText)
 {
     const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
