@@ -35,7 +35,6 @@ HVFreeTextEditor::HVFreeTextEditor(HVPDFView* view)
     textView_->document()->setUseDesignMetrics(true);
     // The editor paints the background; the field lets it through.
     textView_->viewport()->setAutoFillBackground(false);
-    textView_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     textView_->installEventFilter(this);
     connect(textView_, &QTextEdit::textChanged, this, &HVFreeTextEditor::autoSizToFitContentWhenTyping);
     connect(view, &PDFView::scaleChanged, this, &HVFreeTextEditor::applyScale);

@@ -188,6 +188,7 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     const QRectF bounds(120, 500, 120, 30);
     const PDFAnnotationRef box = addBox(page, bounds, "Old text");
     std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setBorderStyleLineWidthDashPattern(0, 2, std::nullopt);
+    std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setFontColor(QColor(220, 0, 0));
     const QPointF inside = view.convertPointFromPage(bounds.center(), page);
     const QPointF beside = view.convertPointFromPage({110, 420}, page);
 
@@ -197,6 +198,14 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     expectCovers(page, bounds);
     // The text lies inside the border, drawn at the view's scale.
     EXPECT_EQ(editor()->textView()->geometry(), editor()->rect().adjusted(3, 3, -3, -3));
+    // In the font colour, which the border takes too.
+    const QImage shown = editor()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, shown.height() / 2), QColor(220, 0, 0));
+    int red = 0;
+    for (int x = 4; x < shown.width() - 4; ++x)
+        for (int y = 4; y < shown.height() - 4; ++y)
+            red += shown.pixelColor(x, y).red() > 150 && shown.pixelColor(x, y).green() < 100;
+    EXPECT_GT(red, 20);
     nextTurn();
     type(" and more words than the width holds");
     const QRectF grown = editor()->boundsForTextView();
