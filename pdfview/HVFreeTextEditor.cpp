@@ -65,13 +65,17 @@ void HVFreeTextEditor::updateWithAnnotation(const std::shared_ptr<SKPDFAnnotatio
         return;
     const bool sameBox = annotation == annotation_;
     const QString typed = textView_->toPlainText();
+    const int position = textView_->textCursor().position();
     annotation_ = annotation;
     fillTextViewContent();
     if (sameBox) {
-        // A restyle or resize of the box being edited keeps what was typed so far.
+        // A restyle or resize of the box being edited keeps what was typed so far, and
+        // the insertion point.
         const QSignalBlocker blocker(textView_);
         textView_->setPlainText(typed);
-        textView_->moveCursor(QTextCursor::End);
+        QTextCursor cursor = textView_->textCursor();
+        cursor.setPosition(std::min(position, int(typed.size())));
+        textView_->setTextCursor(cursor);
     }
     moveToAnnotationPosition();
     update();
