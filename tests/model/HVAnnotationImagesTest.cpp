@@ -83,6 +83,7 @@ TEST(AnnotationImages, ListThumbnailIsThePictureOfTheKindTinted)
         {"oval", note("Circle"), "tb_anno_ellipse"},
         {"ink", note("Ink"), "tb_anno_draw"},
         {"signature", signature, "tb_anno_signature"},
+        {"stamp", [] { return PDFAnnotation::create("Stamp", kBounds); }, "tb_anno_stamp"},
         {"link", [] { return PDFAnnotation::create("Link", kBounds); }, nullptr},
     };
     const QColor tint(200, 40, 40);
