@@ -6,6 +6,9 @@
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,9 +24,20 @@ constexpr double kMinimumWidth = 9; // page units a measured text is given at le
 } // namespace
 
 HVFreeTextEditor::HVFreeTextEditor(HVPDFView* view)
-    : QWidget(view->editorContainer()), textView_(new QTextEdit(this)), pdfView_(view)
+    : QWidget(view->editorContainer()), stage_(new QGraphicsView(this)), textView_(new QTextEdit), pdfView_(view)
 {
     hide();
+    // The field stands on a stage of its own, turned with the page, so that on a rotated
+    // page the text runs and wraps as the box will show it.
+    stage_->setFrameShape(QFrame::NoFrame);
+    stage_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stage_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stage_->viewport()->setAutoFillBackground(false);
+    auto* scene = new QGraphicsScene(stage_);
+    stage_->setScene(scene);
+    field_ = scene->addWidget(textView_);
+    field_->setMinimumSize(1, 1); // as small as the box
     // Plain text without an undo of its own: the whole edit is one change of the view.
     textView_->setAcceptRichText(false);
     textView_->setUndoRedoEnabled(false);
@@ -33,7 +47,8 @@ HVFreeTextEditor::HVFreeTextEditor(HVPDFView* view)
     textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textView_->document()->setDocumentMargin(0);
     textView_->document()->setUseDesignMetrics(true);
-    // The editor paints the background; the field lets it through.
+    // The editor paints the background; the stage and the field let it through.
+    textView_->setAttribute(Qt::WA_TranslucentBackground);
     textView_->viewport()->setAutoFillBackground(false);
     textView_->installEventFilter(this);
     connect(textView_, &QTextEdit::textChanged, this, &HVFreeTextEditor::autoSizToFitContentWhenTyping);
@@ -56,6 +71,7 @@ void HVFreeTextEditor::showInPDFViewAnnotation(HVPDFView* view,
     show();
     update();
     textView_->ensureCursorVisible();
+    stage_->setFocus(Qt::OtherFocusReason);
     textView_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -241,5 +257,14 @@ void HVFreeTextEditor::layoutTextView()
 {
     // The text sits inside the border, which is drawn at the view's scale.
     const int inset = pdfView_ ? int(std::lround(borderWidth() * pdfView_->scaleFactor())) : 0;
-    textView_->setGeometry(rect().adjusted(inset, inset, -inset, -inset));
+    const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
+    stage_->setGeometry(inner);
+    const PDFPageRef page = annotation_ ? annotation_->page() : nullptr;
+    const int rotation = page ? page->rotation() : 0;
+    const bool across = rotation == 90 || rotation == 270;
+    field_->setRotation(0);
+    field_->setGeometry(QRectF(0, 0, across ? inner.height() : inner.width(), across ? inner.width() : inner.height()));
+    field_->setTransformOriginPoint(field_->rect().center());
+    field_->setRotation(rotation); // clockwise, as a page's rotation
+    stage_->setSceneRect(field_->sceneBoundingRect());
 }

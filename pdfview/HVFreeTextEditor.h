@@ -15,6 +15,8 @@
 #include <memory>
 
 class HVPDFView;
+class QGraphicsProxyWidget;
+class QGraphicsView;
 class QTextEdit;
 class SKPDFAnnotationFreeText;
 
@@ -67,7 +69,9 @@ private:
     void layoutTextView();      // the field inside the border
     void leave(); // out of the layer, the keyboard back to the view, the view told
 
+    QGraphicsView* stage_;
     QTextEdit* textView_;
+    QGraphicsProxyWidget* field_;
     QPointer<HVPDFView> pdfView_;
     std::shared_ptr<SKPDFAnnotationFreeText> annotation_;
     bool isNewText_ = false;

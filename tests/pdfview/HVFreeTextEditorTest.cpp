@@ -151,6 +151,9 @@ TEST_F(HVFreeTextEditorTest, EditorLiesOnTheBoxAtEveryZoomAndRotationAndGrowsWit
         EXPECT_DOUBLE_EQ(twoLines.width(), oneLine.width());
         EXPECT_DOUBLE_EQ(top(twoLines), top(start));
         expectCovers(page, twoLines);
+        // The text runs along the page, turned with it.
+        EXPECT_NEAR(editor()->textView()->width(), twoLines.width() * layout.scale, 2);
+        EXPECT_NEAR(editor()->textView()->height(), twoLines.height() * layout.scale, 2);
 
         // Zooming keeps it on the box, its text at the new scale.
         const double size = editor()->textView()->font().pointSizeF();
@@ -189,6 +192,7 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     const PDFAnnotationRef box = addBox(page, bounds, "Old text");
     std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setBorderStyleLineWidthDashPattern(0, 2, std::nullopt);
     std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setFontColor(QColor(220, 0, 0));
+    box->setColor(QColor(0, 200, 0));
     const QPointF inside = view.convertPointFromPage(bounds.center(), page);
     const QPointF beside = view.convertPointFromPage({110, 420}, page);
 
@@ -197,10 +201,11 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     EXPECT_EQ(editor()->textView()->toPlainText(), "Old text");
     expectCovers(page, bounds);
     // The text lies inside the border, drawn at the view's scale.
-    EXPECT_EQ(editor()->textView()->geometry(), editor()->rect().adjusted(3, 3, -3, -3));
-    // In the font colour, which the border takes too.
+    EXPECT_EQ(editor()->textView()->size(), editor()->rect().adjusted(3, 3, -3, -3).size());
+    // In the font colour, which the border takes too, on the box's background.
     const QImage shown = editor()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(1, shown.height() / 2), QColor(220, 0, 0));
+    EXPECT_EQ(shown.pixelColor(shown.width() - 6, shown.height() / 2), QColor(0, 200, 0));
     int red = 0;
     for (int x = 4; x < shown.width() - 4; ++x)
         for (int y = 4; y < shown.height() - 4; ++y)
@@ -314,7 +319,9 @@ TEST_F(HVFreeTextEditorTest, AViewGoingAwayCommitsTheTypedText)
     const PDFAnnotationRef box = addBox(page, QRectF(100, 600, 100, 20), "Was");
     other->openFreeTextEditor(box, false);
     ASSERT_TRUE(other->isFreeTextEditing());
-    other->editorContainer()->editors().front()->findChild<QTextEdit*>()->insertPlainText(" kept");
+    auto* open = qobject_cast<HVFreeTextEditor*>(other->editorContainer()->editors().front());
+    ASSERT_TRUE(open);
+    open->textView()->insertPlainText(" kept");
     other.reset();
     EXPECT_EQ(box->contents(), "Was kept");
     EXPECT_TRUE(box->shouldDisplay());
