@@ -212,10 +212,9 @@ void HVFreeTextEditor::leave()
 {
     if (!pdfView_)
         return;
-    const QPointer<HVPDFView> view = pdfView_;
-    view->editorContainer()->removeEditor(this);
-    view->setFocus(Qt::OtherFocusReason);
-    view->HVFreeTextEditorDidEndEditing(this);
+    pdfView_->editorContainer()->removeEditor(this);
+    pdfView_->setFocus(Qt::OtherFocusReason);
+    pdfView_->HVFreeTextEditorDidEndEditing(this);
 }
 
 bool HVFreeTextEditor::eventFilter(QObject* watched, QEvent* event)

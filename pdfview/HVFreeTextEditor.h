@@ -6,8 +6,8 @@
 // leaves the layer and tells the view, which drops it.
 //
 // Geometry stays in page space: the layer places the editor's page rectangle on the view
-// at every scroll, zoom and rotation, and the text is shown at the view's scale, so the
-// editor covers the box exactly whatever the zoom.
+// at every scroll, zoom and rotation, and the text is shown at the view's scale and turned
+// with the page, so the editor covers the box exactly and lays its text out as the box will.
 
 #include <QPointer>
 #include <QRectF>
