@@ -59,6 +59,8 @@ qint64 HVPDFView::areaOfInterestForMouse(const QMouseEvent* event) const
         return base & kPDFPageArea; // nothing but the page is hit while Command is held
     if (locateNoteTextEditorWithPoint(p))
         return base | HVNoteEditorArea;
+    if (locateFreeTextEditorWithPoint(p))
+        return base | HVFreeTextEditorArea;
     const PDFPageRef page = pageForPointNearest(p, true);
     if (!page)
         return base;
@@ -387,9 +389,10 @@ void HVPDFView::setResizedBounds(const PDFAnnotationRef& annotation, const QRect
 {
     if (auto ink = std::dynamic_pointer_cast<SKPDFAnnotationInk>(annotation); ink && bounds.size() != ink->bounds().size())
         ink->updateResizedPathForNewBound(bounds);
-    if (auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation))
+    if (auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation)) {
         setAnnotationBounds(annotation, box->boundsForNewBounds(bounds));
-    else
+        updateFreeTextEditor(annotation);
+    } else
         setAnnotationBounds(annotation, bounds);
 }
 

@@ -60,8 +60,8 @@ void HVPDFView::HVNoteEditorDidEndEditing(HVNoteEditor* editor)
 
 void HVPDFView::discardAllEditor()
 {
-    // The free-text editor goes here first (discardFreeTextEditor()) once the view has one;
-    // the note editors and the note window are discarded in any case.
+    // Every open editor goes, the free-text editor first.
+    discardFreeTextEditor();
     for (HVNoteEditor* editor : std::vector(noteTextEditors_))
         editor->discardEditing();
     if (winTextEdit_) {

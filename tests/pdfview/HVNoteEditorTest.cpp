@@ -1,3 +1,4 @@
+#include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationNote.h"
 #include "pdfview/HVColorWindow.h"
 #include "pdfview/HVNoteEditor.h"
@@ -242,9 +243,18 @@ TEST_F(HVNoteEditorTest, DiscardAllEditorClosesEveryOpenEditorAndDropsTheirText)
     view.setWin_textEdit(window);
     window->showWindowWithAnnotationAtPosition(first, {50, 50});
     const QPointer<HVQVTextEditWindow> watched = window;
+    const auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(100, 300, 200, 40));
+    box->setContents("Box");
+    page->addAnnotation(box);
+    view.activeThisAnnotation(box);
+    view.openFreeTextEditor(box, false);
+    ASSERT_TRUE(view.isFreeTextEditing());
+    ASSERT_EQ(view.noteTextEditors().size(), 2u) << "the notes' panels stay open beside it";
 
     view.discardAllEditor();
     settle();
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_EQ(box->contents(), "Box");
     EXPECT_TRUE(view.noteTextEditors().empty());
     EXPECT_TRUE(view.editorContainer()->editors().empty());
     EXPECT_FALSE(view.win_textEdit());
