@@ -328,3 +328,18 @@ TEST(HVQVTextEditWindowTest, DatesAreInTheLocaleFormatWithAnUnambiguousHour)
 }
 
 } // namespace
+
+TEST_F(HVNoteEditorTest, ClosingTheViewKeepsTheTextBeingTyped)
+{
+    const PDFAnnotationRef note = addNote({100, 600});
+    auto other = std::make_unique<HVPDFView>();
+    other->resize(900, 900);
+    other->setDocument(document);
+    other->show();
+    other->openNoteTextEditor(note);
+    QTest::qWait(300);
+    ASSERT_EQ(other->noteTextEditors().size(), 1u);
+    type(other->noteTextEditors().front(), "Still typing");
+    other.reset();
+    EXPECT_EQ(note->contents(), "Still typing");
+}
