@@ -89,7 +89,7 @@ void HVPDFViewMoveSession::mouseMoved(const QMouseEvent& event)
     if (!page)
         return;
     if (page != annotation_->page())
-        view_.moveAnnotationToPage(annotation_, page);
+        view_.setAnnotationPage(annotation_, page); // the release registers the whole move
     const QPointF p = view_.convertPointToPage(last_, page) - grab_;
     view_.setAnnotationBounds(annotation_, QRectF(QPointF(std::round(p.x()), std::round(p.y())), startBounds_.size()));
     moved_ = true;

@@ -44,6 +44,7 @@ protected:
         view.setUndoManager(&undo);
         view.setDocument(document);
         view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)); // laid out before points are taken
     }
     // Shows `pageIndex` at `scale` with the page rectangle `area` in view.
     PDFPageRef showPage(int pageIndex, double scale, const QRectF& area)
@@ -51,6 +52,7 @@ protected:
         view.setScaleFactor(scale);
         const PDFPageRef page = document->page(pageIndex);
         view.goToRectOnPage(area, page);
+        QCoreApplication::processEvents(); // the scroll bars settle, and with them the layout
         return page;
     }
     QPointF toView(const PDFPageRef& page, QPointF point) const { return view.convertPointFromPage(point, page); }
@@ -60,6 +62,7 @@ protected:
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents(); // each event in its own turn, as from the window system
     }
     // A drag in view coordinates through a few intermediate points.
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
@@ -411,18 +414,28 @@ TEST_F(HVPDFViewInputTest, DraggingMovesTheAnnotationWithinAndAcrossPagesAsOneSt
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(view.visibleContentRect().contains(toView(second, {200, 200})));
-    drag(toView(first, {165, 355}), toView(second, {200, 200}));
+    // Over the page break, back and over again in one drag: one step, one report.
+    const QPointF onFirst = toView(first, {165, 355}), onSecond = toView(second, {200, 200});
+    send(QEvent::MouseButtonPress, onFirst, Qt::LeftButton);
+    for (QPointF at : {onSecond, onFirst, onSecond})
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onSecond, Qt::NoButton);
     EXPECT_EQ(square->page(), second);
     EXPECT_NEAR(square->bounds().left(), 175, 1.0);
     EXPECT_NEAR(square->bounds().top(), 175, 1.0);
+    EXPECT_EQ(undo.undoActionName(), "Move Annotation");
+    EXPECT_EQ(delegate.changed.size(), 2u);
     undo.undo();
     EXPECT_EQ(square->page(), first);
     EXPECT_EQ(square->bounds(), QRectF(140, 330, 50, 50));
+    EXPECT_EQ(undo.redoActionName(), "Move Annotation");
     undo.undo();
     EXPECT_EQ(square->bounds(), QRectF(100, 300, 50, 50));
+    EXPECT_FALSE(undo.canUndo());
     undo.redo();
     undo.redo();
     EXPECT_EQ(square->page(), second);
+    EXPECT_FALSE(undo.canRedo());
 }
 
 } // namespace
