@@ -308,8 +308,7 @@ void HVPDFViewDrawingSession::mouseMoved(const QMouseEvent& event)
 void HVPDFViewDrawingSession::mouseReleased(const QMouseEvent& event)
 {
     mouseMoved(event);
-    if (!preview_->path().isEmpty())
-        view_.setNewPath(preview_->path());
+    view_.setNewPath(preview_->path()); // this gesture's stroke; none after a click
     delete preview_;
     preview_ = nullptr;
     view_.commitNewAnnotationToPageWithTypeStartPointEndPoint(page_, tool_, viewStart_, event.position());

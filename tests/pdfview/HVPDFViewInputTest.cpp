@@ -203,6 +203,37 @@ TEST_F(HVPDFViewInputTest, ClicksMakeOnlyWhatNeedsNoDrag)
     EXPECT_EQ(view.activeAnnotation(), note);
 }
 
+// Lines and ink are their strokes: level, upright, or back at the start's height, they are
+// kept, and only the rectangle of the gesture spans no area.
+TEST_F(HVPDFViewInputTest, StrokesLevelWithTheirStartAreKept)
+{
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const PDFPageRef page = showPage(1, 2.5, QRectF(150, 350, 100, 100));
+    const struct {
+        unsigned tool;
+        std::vector<QPointF> path; // page space, from press to release
+        QRectF within;             // what the annotation's bounds must cover
+    } cases[] = {
+        {HVPDFAnnotationToolLine, {{160, 400}, {200, 400}, {240, 400}}, {160, 399, 80, 2}},
+        {HVPDFAnnotationToolArrow, {{200, 360}, {200, 400}, {200, 440}}, {199, 360, 2, 80}},
+        {HVPDFAnnotationToolInk, {{160, 400}, {180, 430}, {200, 440}, {220, 430}, {240, 400}}, {160, 400, 80, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        view.setSelectedAnnotationTool(c.tool);
+        const size_t before = page->annotations().size();
+        send(QEvent::MouseButtonPress, toView(page, c.path.front()), Qt::LeftButton);
+        for (QPointF at : c.path)
+            send(QEvent::MouseMove, toView(page, at), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, toView(page, c.path.back()), Qt::NoButton);
+        ASSERT_EQ(page->annotations().size(), before + 1);
+        const QRectF bounds = page->annotations().back()->bounds();
+        EXPECT_TRUE(bounds.contains(c.within.adjusted(0.5, 0.5, -0.5, -0.5)))
+            << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height();
+        EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+    }
+}
+
 TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
 {
     int beeps = 0;
