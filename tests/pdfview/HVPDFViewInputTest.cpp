@@ -322,7 +322,9 @@ TEST_F(HVPDFViewInputTest, StampsArePlacedAtTheirImageSizeAndSizelessOnesBeep)
     EXPECT_EQ(placed->appearanceImage().size(), QSize(60, 30));
     EXPECT_TRUE(HVAnnotationOf(placed)->canFlatten());
     Beep::setHandler({});
-    undo.undo(); // both placings fell in one turn of the event loop: one undo group
+    undo.undo(); // each placing came in its own turn of the event loop: one step each
+    EXPECT_EQ(page->annotations().size(), 1u);
+    undo.undo();
     EXPECT_TRUE(page->annotations().empty());
 }
 
