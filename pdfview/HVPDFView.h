@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class HVFreeTextEditor;
 class HVPDFViewDragSession;
 class SKPDFAnnotationLine;
 class HVStampNode;
@@ -196,11 +197,25 @@ public:
 
     // In-page text editors
     void commitAllTextEditor();
-    // The free-text editor (HVPDFViewFreeTextEditor.cpp)
+    // The free-text editor (HVPDFViewFreeTextEditor.cpp). The view has at most one; it is
+    // made on opening and dropped when its edit ends.
     // isNewText: the box was just created, not opened for editing.
     void openFreeTextEditor(const PDFAnnotationRef& annotation, bool isNewText);
-    void commitAllFreeTextEditor();
+    // The open editor follows its box after the box was resized or restyled.
+    void updateFreeTextEditor(const PDFAnnotationRef& annotation);
     bool isFreeTextEditing() const;
+    void commitAllFreeTextEditor();
+    // Drops the typed text and closes the editor; false when the view had none.
+    bool discardFreeTextEditor();
+    // The open free-text editor under a view point, or null.
+    HVFreeTextEditor* locateFreeTextEditorWithPoint(QPointF point) const;
+    // A free text without text goes, as any removal does: with undo and a report.
+    void removeAnnotationFreeTextIfBank(const PDFAnnotationRef& annotation);
+    // The editor's callbacks: a changed text with the box's new bounds (one undo step
+    // "Change Annotation Text"), and the end of the edit (a box left empty is removed).
+    void HVFreeTextEditorDidChangeBoundsContent(HVFreeTextEditor* editor, const QRectF& bounds,
+                                                const QString& content);
+    void HVFreeTextEditorDidEndEditing(HVFreeTextEditor* editor);
     // The note editors (HVPDFViewNoteEditor.cpp)
     void openNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
@@ -326,4 +341,5 @@ private:
     std::shared_ptr<HVStampNode> stamp_;
     std::shared_ptr<HVSignature> signature_;
     QPointer<UndoManager> undoManager_;
+    QPointer<HVFreeTextEditor> freeTextEditor_;
 };

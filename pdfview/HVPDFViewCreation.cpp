@@ -252,7 +252,11 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
     }
     case HVPDFAnnotationToolFreeText: {
         if (const PDFAnnotationRef existing = findAnnotationWithPoint(viewEnd)) {
-            activeAnnotation_ = existing; // its in-place editor opens here once the view has them
+            activeAnnotation_ = existing;
+            if (existing->type() == QLatin1String("FreeText"))
+                openFreeTextEditor(existing, false);
+            else if (existing->type() == QLatin1String("Text"))
+                openNoteTextEditor(existing);
             return {};
         }
         auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(x - 2, y - 12, 60, 24));
