@@ -279,8 +279,10 @@ public:
     const QPainterPath& newPath() const { return newPath_; }
     void setNewPath(const QPainterPath& path) { newPath_ = path; }
 
-    // Placing an annotation during a move: to another page, to new bounds; then one undo
-    // step "Move Annotation" back to where the move started, and a report.
+    // Placing an annotation during a move: to another page, to new bounds (neither
+    // registers anything); then one undo step "Move Annotation" back to the page and
+    // bounds where the move started, and a report.
+    void setAnnotationPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
                                  const QRectF& formerBounds, const QString& name = tr("Move Annotation"));

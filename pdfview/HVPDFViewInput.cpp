@@ -428,8 +428,7 @@ void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPa
 {
     const PDFPageRef nowPage = annotation->page();
     const QRectF nowBounds = annotation->bounds();
-    if (page && nowPage != page)
-        moveAnnotationToPage(annotation, page);
+    setAnnotationPage(annotation, page);
     setResizedBounds(annotation, bounds);
     registerPlacementChange(annotation, nowPage, nowBounds, name);
 }
