@@ -27,7 +27,6 @@ class PDFAnnotationPopup;
 class HVSignature;
 class PDFSelection;
 class QMouseEvent;
-class QTextToSpeech;
 
 inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
 // How page images are scaled when drawn: 1 none (nearest pixel); the others smooth.
@@ -295,9 +294,9 @@ public:
     // Opens the browser on the stored web-search address for the selection's text.
     void searchSelectionOnWeb();
     void annotationProperties();
-    // Speech of the selection with the one synthesizer of the process, made on first use;
-    // null (and the speech commands disabled) when the system has no speech engine.
-    static QTextToSpeech* defaultSpeechSynthesizer();
+    // Speech of the selection with the one synthesizer of the process, made on first use.
+    // Without a speech engine on the system (or once it failed) the commands are disabled.
+    static bool canSpeak();
     static bool isSpeaking();
     void annotationStarkSpeaking();
     void annotationStopSpeaking();

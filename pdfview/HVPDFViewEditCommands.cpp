@@ -473,7 +473,7 @@ bool HVPDFView::validateMenuItem(Command command) const
         const HVAnnotation* behaviour = behaviourOf(activeAnnotation_);
         return behaviour && behaviour->canCopy();
     }
-    case Command::StartSpeaking: return hasText(selection) && defaultSpeechSynthesizer();
+    case Command::StartSpeaking: return hasText(selection) && canSpeak();
     case Command::StopSpeaking: return isSpeaking();
     case Command::Other: break;
     }

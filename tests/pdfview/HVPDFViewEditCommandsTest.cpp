@@ -23,6 +23,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -598,7 +599,7 @@ TEST_F(HVPDFViewEditCommandsTest, ContextMenuItemsFollowTheActiveAnnotationAndTh
     fixtures::addEveryKind(page);
     const PDFAnnotationRef square = firstOfType(page, "Square");
     const PDFAnnotationRef highlight = firstOfType(page, "Highlight");
-    const QStringList speech = {"-", HVPDFView::defaultSpeechSynthesizer() ? "Start Speaking" : "[Start Speaking]",
+    const QStringList speech = {"-", HVPDFView::canSpeak() ? "Start Speaking" : "[Start Speaking]",
                                 "[Stop Speaking]"};
     const struct {
         const char* name;
@@ -800,7 +801,7 @@ TEST_F(HVPDFViewEditCommandsTest, MenuValidationFollowsTheActiveAnnotationAndThe
     const PDFAnnotationRef highlight =
         tab.view.menuAddMarkupWithSelectionColorType(page->selectionForRange(0, 5), QColor(), 0).at(0);
     using C = HVPDFView::Command;
-    const bool voice = HVPDFView::defaultSpeechSynthesizer();
+    const bool voice = HVPDFView::canSpeak();
     const struct {
         const char* name;
         PDFAnnotationRef active;
@@ -826,14 +827,16 @@ TEST_F(HVPDFViewEditCommandsTest, MenuValidationFollowsTheActiveAnnotationAndThe
         EXPECT_FALSE(tab.view.validateMenuItem(C::StopSpeaking));
         EXPECT_EQ(tab.view.validateMenuItem(C::Other), c.other);
     }
-    // Without an engine, speaking does nothing but beep.
-    if (!voice) {
-        BeepCounter beeps;
-        tab.select(0, 0, 5);
-        tab.view.annotationStarkSpeaking();
-        tab.view.annotationStopSpeaking();
-        EXPECT_EQ(beeps.count, 1);
-    }
+    // Speaking the selection: handed to the system's engine without waiting for it (which
+    // may take seconds, or hang without a sound device), or, without an engine, a beep.
+    BeepCounter beeps;
+    tab.select(0, 0, 5);
+    QElapsedTimer clock;
+    clock.start();
+    tab.view.annotationStarkSpeaking();
+    tab.view.annotationStopSpeaking();
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(beeps.count, voice ? 0 : 1);
 }
 
 TEST_F(HVPDFViewEditCommandsTest, SaveAsShowsTheWrittenFileAndDropsTheOldUndoSteps)
