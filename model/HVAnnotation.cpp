@@ -391,6 +391,11 @@ QList<HVRectObj> HVAnnotation::allResizeFlagRectsWithScale(double s) const
             bottomCenterRectWithScale(s), bottomRightRectWithScale(s)};
 }
 
+QList<HVRectObj> HVAnnotation::cornerRectsWithScale(double s) const
+{
+    return {topLeftRectWithScale(s), topRightRectWithScale(s), bottomLeftRectWithScale(s), bottomRightRectWithScale(s)};
+}
+
 HVAreaOfInterest HVAnnotation::areaOfInterestForActiveResizeFlagScale(QPointF point, double) const
 {
     // Handles are 10 x 10 page units at every magnification.

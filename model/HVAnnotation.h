@@ -135,6 +135,8 @@ public:
     HVRectObj bottomCenterRectWithScale(double scale) const;
     HVRectObj bottomRightRectWithScale(double scale) const;
     virtual QList<HVRectObj> allResizeFlagRectsWithScale(double scale) const;
+    // The corner handles alone: top-left, top-right, bottom-left, bottom-right.
+    QList<HVRectObj> cornerRectsWithScale(double scale) const;
     HVAreaOfInterest areaOfInterestForActiveResizeFlagScale(QPointF point, double scale) const;
     HVAreaOfInterest areaOfInterestScaleSelected(QPointF point, double scale, bool selected) const;
     HVResizingStyle getResizingStyleWithScale(QPointF point, double scale) const;

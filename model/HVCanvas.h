@@ -6,6 +6,7 @@
 // selection outlines, tints). Colours carry their opacity in their alpha.
 
 #include "foundation/BezierPath.h"
+#include "platform/pdf/PDFTypes.h"
 
 #include <QColor>
 #include <QImage>
@@ -47,6 +48,9 @@ public:
                                     const QColor& to) = 0;
     // The image upright in `rect`.
     virtual void drawImage(const QImage& image, const QRectF& rect) = 0;
+    // The media box of a page (of any document) mapped onto `rect` and clipped to it; the
+    // caller keeps the page's proportions.
+    virtual void drawPage(const PDFPageRef& page, const QRectF& rect) = 0;
     // A text laid out in points (y down from the layout's top, as QTextLayout does) with
     // the layout's top-left corner at `topLeft`, filled with `color`.
     virtual void drawTextLayout(const QTextLayout& layout, QPointF topLeft, const QColor& color) = 0;

@@ -8,6 +8,7 @@
 #include "SKPDFAnnotationMarkup.h"
 #include "SKPDFAnnotationNote.h"
 #include "SKPDFAnnotationShapes.h"
+#include "SKPDFAnnotationStamp.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void InstallModelAnnotationClasses()
     install<SKPDFAnnotationText>("Text");
     install<SKPDFAnnotationPopup>("Popup");
     install<SKPDFAnnotationLink>("Link");
-    install<SKPDFAnnotationGeneral<PDFAnnotationStamp>>("Stamp");
+    install<SKPDFAnnotationStamp>("Stamp");
     PDFAnnotation::setMakerForType("Widget", [](const PDFAnnotation::Source& source) -> PDFAnnotationRef {
         switch (source.fieldKind()) {
         case kPDFFieldKindText:

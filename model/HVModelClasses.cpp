@@ -1,5 +1,6 @@
 #include "HVModelClasses.h"
 
+#include "HVAnnotationImages.h"
 #include "HVModelAnnotations.h"
 #include "SKPDFDocument.h"
 
@@ -7,4 +8,5 @@ void InstallModelClasses()
 {
     PDFDocument::setMaker([](const PDFDocument::Source& source) { return std::make_shared<SKPDFDocument>(source); });
     InstallModelAnnotationClasses();
+    RegisterAnnotationImages();
 }

@@ -95,7 +95,7 @@ void readBorder(PDFAnnotation& a, const QCborMap& d)
 void readBase(PDFAnnotation& a, const QCborMap& d)
 {
     if (const QCborValue v = d.value(QStringLiteral("contents")); v.isString())
-        a.setContents(v.toString());
+        SKNExtensions::setString(a, v.toString());
     if (const std::optional<QColor> c = colorOf(d.value(QStringLiteral("color"))))
         a.setColor(*c);
     if (const std::optional<QDateTime> date = dateOf(d.value(QStringLiteral("modificationDate"))))
@@ -187,6 +187,16 @@ void readInk(PDFAnnotationInk& ink, const QCborMap& d)
 
 namespace SKNExtensions {
 
+QString string(const PDFAnnotation& annotation)
+{
+    return annotation.contents();
+}
+
+void setString(PDFAnnotation& annotation, const QString& text)
+{
+    annotation.setContents(text);
+}
+
 QCborMap genericZaraNoteProperties(const PDFAnnotation& a)
 {
     QCborMap d;
@@ -194,8 +204,8 @@ QCborMap genericZaraNoteProperties(const PDFAnnotation& a)
     const PDFDocumentRef document = page ? page->document() : nullptr;
     const int index = document ? document->indexForPage(page.get()) : -1;
     d.insert(QStringLiteral("type"), a.type());
-    if (!a.contents().isEmpty())
-        d.insert(QStringLiteral("contents"), a.contents());
+    if (const QString text = string(a); !text.isEmpty())
+        d.insert(QStringLiteral("contents"), text);
     if (a.color().isValid())
         d.insert(QStringLiteral("color"), cborColor(a.color()));
     if (a.modificationDate().isValid())

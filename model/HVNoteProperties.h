@@ -29,6 +29,10 @@ class PDFAnnotation;
 
 namespace SKNExtensions {
 
+// The annotation's text, which lists and tool tips show and notes carry: its contents.
+QString string(const PDFAnnotation& annotation);
+void setString(PDFAnnotation& annotation, const QString& text);
+
 // Writers. zaraNoteProperties: the common keys plus the keys of the annotation's kind;
 // annotations without a writer of their own (stamps, links, pop-ups, fields, unknown
 // types) are read from their raw dictionary instead.

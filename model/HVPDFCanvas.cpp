@@ -1,5 +1,7 @@
 #include "HVPDFCanvas.h"
 
+#include "platform/pdf/PDFPage.h"
+
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QStringEncoder>
@@ -238,6 +240,19 @@ void HVPDFCanvas::drawImage(const QImage& image, const QRectF& rect)
     appearance_.images.insert(name, image);
     out() += "q\n" + num(rect.width()) + " 0 0 " + num(rect.height()) + ' ' + point(rect.topLeft()) + " cm\n/" +
              name + " Do\nQ\n";
+}
+
+void HVPDFCanvas::drawPage(const PDFPageRef& page, const QRectF& rect)
+{
+    const QRectF media = page ? page->boundsForBox(kPDFDisplayBoxMediaBox) : QRectF();
+    if (media.isEmpty() || rect.isEmpty())
+        return;
+    // The page's form draws in the page's own space, its box being the media box.
+    const QByteArray name = "Fm" + QByteArray::number(appearance_.pages.size());
+    appearance_.pages.insert(name, page);
+    const double sx = rect.width() / media.width(), sy = rect.height() / media.height();
+    out() += "q\n" + num(sx) + " 0 0 " + num(sy) + ' ' +
+             point(rect.topLeft() - QPointF(media.x() * sx, media.y() * sy)) + " cm\n/" + name + " Do\nQ\n";
 }
 
 QByteArray HVPDFCanvas::fontNamed(const QByteArray& fontFile)

@@ -46,8 +46,9 @@ public:
     };
 
     // Flattening places each annotation's own appearance into its page's content and takes
-    // the annotation off the page; nothing else of the document changes. Annotations that
-    // cannot be flattened (no appearance, links, pop-ups, form fields) are passed over.
+    // the annotation off the page; nothing else of the document changes. Annotations without
+    // an appearance, links, pop-ups and form fields are passed over, and so are listed
+    // annotations whose kind answers canFlatten NO.
 
     // A copy of the document (in the application's temporary folder) in which the listed
     // annotations' pages are flattened; `doc` is not changed. None when no listed
@@ -69,8 +70,9 @@ public:
     // As FlattenPDFDocumentApplyAll without applyAll, burning in the displayed signatures.
     static PDFDocumentRef FlattenPDFDocumentIfNeed(const PDFDocumentRef& doc);
 
-    // Whether flattening places this annotation: it has an appearance and is neither a link,
-    // a pop-up nor a form field.
+    // Whether flattening can place this annotation at all: it has an appearance and is
+    // neither a link, a pop-up nor a form field. Which of the annotations the user picked
+    // are flattened is their kind's answer (HVAnnotation::canFlatten).
     static bool canFlattenAnnotation(const PDFAnnotationRef& annotation);
     // A placed signature: an ink annotation whose contents is "HVSignature".
     static bool isSignatureAnnotation(const PDFAnnotationRef& annotation);

@@ -1,6 +1,7 @@
 #include "model/HVPDFUtil.h"
 
 #include "foundation/HVCUtilities.h"
+#include "model/HVAnnotation.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -76,6 +77,13 @@ PDFDocumentRef flattenedCopy(const PDFDocumentRef& doc, const Choice& choose, QS
     return copy;
 }
 
+// Whether the user may flatten this annotation: its kind says so.
+bool kindCanFlatten(const PDFAnnotationRef& annotation)
+{
+    const HVAnnotation* kind = HVAnnotationOf(annotation);
+    return kind && kind->canFlatten();
+}
+
 } // namespace
 
 bool HVPDFUtil::canFlattenAnnotation(const PDFAnnotationRef& annotation)
@@ -97,7 +105,7 @@ std::optional<HVPDFUtil::FlattenedPages> HVPDFUtil::ReplcePagesWithFlattenPDFDoc
     // The listed annotations are found in the copy at the same page and list position.
     std::vector<std::pair<int, int>> places;
     for (const auto& annotation : annotations) {
-        const auto page = annotation && canFlattenAnnotation(annotation) ? annotation->page() : nullptr;
+        const auto page = kindCanFlatten(annotation) ? annotation->page() : nullptr;
         if (!page || page->document() != doc)
             continue;
         const auto list = page->annotations();
@@ -146,7 +154,7 @@ bool HVPDFUtil::FlattenPDFDocumentWithAnnotations(const PDFDocumentRef& doc,
     if (!doc)
         return false;
     const Choice isListed = [&](const PDFAnnotationRef& a) {
-        return std::find(annotations.begin(), annotations.end(), a) != annotations.end();
+        return kindCanFlatten(a) && std::find(annotations.begin(), annotations.end(), a) != annotations.end();
     };
     const auto changed = flattenChosen(doc, isListed, nullptr);
     return changed && !changed->empty();

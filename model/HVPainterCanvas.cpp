@@ -1,8 +1,11 @@
 #include "HVPainterCanvas.h"
 
+#include "platform/pdf/PDFPage.h"
+
 #include <QGlyphRun>
 #include <QLinearGradient>
 #include <QTextLayout>
+#include <algorithm>
 
 HVPainterCanvas::HVPainterCanvas(QPainter& painter) : painter_(painter)
 {
@@ -111,6 +114,17 @@ void HVPainterCanvas::drawImage(const QImage& image, const QRectF& rect)
     painter_.scale(1, -1);
     painter_.drawImage(QRectF(0, 0, rect.width(), rect.height()), image);
     painter_.restore();
+}
+
+void HVPainterCanvas::drawPage(const PDFPageRef& page, const QRectF& rect)
+{
+    const QRectF media = page ? page->boundsForBox(kPDFDisplayBoxMediaBox) : QRectF();
+    if (media.isEmpty() || rect.isEmpty())
+        return;
+    // Rendered at the device's density for the rectangle.
+    const QRectF device = painter_.transform().mapRect(rect);
+    const double scale = std::max(device.width() / media.width(), device.height() / media.height());
+    drawImage(page->render(scale, kPDFDisplayBoxMediaBox), rect);
 }
 
 void HVPainterCanvas::drawTextLayout(const QTextLayout& layout, QPointF topLeft, const QColor& color)

@@ -28,6 +28,7 @@ public:
     void fillLinearGradient(const QPainterPath& area, QPointF start, QPointF end, const QColor& from,
                             const QColor& to) override;
     void drawImage(const QImage& image, const QRectF& rect) override;
+    void drawPage(const PDFPageRef& page, const QRectF& rect) override;
     void drawTextLayout(const QTextLayout& layout, QPointF topLeft, const QColor& color) override;
 
 private:

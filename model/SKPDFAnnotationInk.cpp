@@ -184,7 +184,7 @@ QRectF SKPDFAnnotationInk::displayRectForBoundsLineWidth(const QRectF& b, double
 
 QList<HVRectObj> SKPDFAnnotationInk::allResizeFlagRectsWithScale(double s) const
 {
-    return {topLeftRectWithScale(s), topRightRectWithScale(s), bottomLeftRectWithScale(s), bottomRightRectWithScale(s)};
+    return cornerRectsWithScale(s);
 }
 
 bool SKPDFAnnotationInk::drawInContextWithBox(HVCanvas* canvas, PDFDisplayBox) const

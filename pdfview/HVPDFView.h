@@ -228,6 +228,9 @@ public:
     // selection into markup at once in the annotate mode.
     void readyToDrawStamp(const std::shared_ptr<HVStampNode>& stamp);
     void readyToDrawSignature(const std::shared_ptr<HVSignature>& signature);
+    // Places the signature 120 points wide in the middle of the current page as one undo
+    // step ("Add Signature") and makes it active; beeps for one without strokes.
+    void addSignature(const std::shared_ptr<HVSignature>& signature);
     // Markup of `type` over the selection, with `color` when valid, as one undo step;
     // empty when none was made.
     HVAnnotationList menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,

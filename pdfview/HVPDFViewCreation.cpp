@@ -3,12 +3,14 @@
 #include "foundation/HVUtilities.h"
 #include "model/HVAnnotation.h"
 #include "model/HVSignature.h"
+#include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationInk.h"
 #include "model/SKPDFAnnotationLine.h"
 #include "model/SKPDFAnnotationMarkup.h"
 #include "model/SKPDFAnnotationNote.h"
 #include "model/SKPDFAnnotationShapes.h"
+#include "model/SKPDFAnnotationStamp.h"
 #include "platform/Beep.h"
 #include "platform/UndoManager.h"
 #include "platform/pdf/PDFAnnotation.h"
@@ -38,6 +40,34 @@ QRectF nonEmptyBounds(const QPainterPath& path)
 {
     const QRectF bounds = path.boundingRect();
     return bounds.width() > 0 && bounds.height() > 0 ? bounds : bounds.adjusted(-0.1, -0.1, 0.1, 0.1);
+}
+
+// The box of a signature's strokes; empty when it has none.
+QRectF strokeBounds(const HVSignature& signature)
+{
+    const QPainterPath path = signature.bezierPath();
+    return path.isEmpty() ? QRectF() : nonEmptyBounds(path);
+}
+
+// A new ink of the stored defaults with `path` (page space) as its stroke, in `bounds`.
+std::shared_ptr<SKPDFAnnotationInk> inkWithStrokes(const QPainterPath& path, const QRectF& bounds)
+{
+    auto ink = SKPDFAnnotationInk::initWithBounds(bounds);
+    if (ink && !path.isEmpty())
+        ink->addBezierPath(path.translated(-bounds.topLeft()));
+    return ink;
+}
+
+// A rectangle of `size` centred on a point.
+QRectF centredOn(QPointF centre, const QSizeF& size)
+{
+    return QRectF(centre - QPointF(size.width(), size.height()) / 2, size);
+}
+
+// A placed signature is 120 points wide, its height in proportion to its strokes'.
+QSizeF signatureSize(const QRectF& strokes)
+{
+    return QSizeF(kSignatureWidth, kSignatureWidth * strokes.height() / strokes.width());
 }
 
 HVAnnotationList toList(const auto& annotations)
@@ -91,6 +121,33 @@ void HVPDFView::readyToDrawSignature(const std::shared_ptr<HVSignature>& signatu
     signature_ = signature;
     setSelectedAnnotationTool(HVPDFAnnotationToolSignature);
     setCursorForAreaOfInterest(kPDFPageArea);
+}
+
+void HVPDFView::addSignature(const std::shared_ptr<HVSignature>& signature)
+{
+    setSelectedAnnotationTool(HVPDFAnnotationToolNone);
+    const PDFPageRef page = currentPage();
+    const QRectF strokes = signature ? strokeBounds(*signature) : QRectF();
+    if (!page || strokes.isEmpty()) {
+        Beep::beep(); // nowhere to place it, or nothing to place
+        return;
+    }
+    const QRectF first = QRectF(strokes.toAlignedRect()).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    const auto ink = inkWithStrokes(signature->bezierPath(), first);
+    if (!ink)
+        return;
+    // Centred on the page as displayed: the box's own origin counts, as boxes need not
+    // start at zero.
+    const QRectF placed = centredOn(page->boundsForBox(displayBox()).center(), signatureSize(first));
+    ink->updateResizedPathForNewBound(placed);
+    ink->setBounds(placed);
+    ink->setColor(signature->strokeColor());
+    ink->setLineWidth(double(signature->lineWidth()));
+    page->addAnnotation(ink);
+    annotationsChangedOnPage(page);
+    addAnnotationsWithUndo({ink}, tr("Add Signature"));
+    activeThisAnnotation(ink);
+    requiresDisplay();
 }
 
 // Markup from the text selection
@@ -176,9 +233,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
     case HVPDFAnnotationToolInk: {
         const QRectF bounds = (newPath_.isEmpty() ? QRectF() : nonEmptyBounds(newPath_))
                                   .adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
-        auto ink = SKPDFAnnotationInk::initWithBounds(bounds);
-        if (ink && !newPath_.isEmpty())
-            ink->addBezierPath(newPath_.translated(-bounds.topLeft()));
+        auto ink = inkWithStrokes(newPath_, bounds);
         newPath_ = QPainterPath();
         return {ink};
     }
@@ -212,28 +267,33 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
     case HVPDFAnnotationToolUnderline:
         return createMarkUpAnnotationWithSelectionType(currentSelection(), int(tool) - HVPDFAnnotationToolHighlight);
     case HVPDFAnnotationToolSignature: {
-        if (!signature_)
-            return {};
-        const QPainterPath path = signature_->bezierPath();
-        const QRectF strokes = path.isEmpty() ? QRectF() : nonEmptyBounds(path);
-        if (strokes.width() <= 0 || strokes.height() <= 0) {
+        const QRectF strokes = signature_ ? strokeBounds(*signature_) : QRectF();
+        if (strokes.isEmpty()) {
             Beep::beep(); // a signature without strokes has no size to place
             return {};
         }
-        auto ink = SKPDFAnnotationInk::initWithBounds(strokes);
+        auto ink = inkWithStrokes(signature_->bezierPath(), strokes);
         if (!ink)
             return {};
         ink->setContents(HVSignatureMarker);
         ink->setColor(signature_->strokeColor());
         ink->setBorderStyleLineWidthDashPattern(0, double(signature_->lineWidth()), std::nullopt);
-        ink->addBezierPath(path.translated(-strokes.topLeft()));
-        const double height = kSignatureWidth * strokes.height() / strokes.width();
-        const QRectF placed(x - kSignatureWidth / 2, y - height / 2, kSignatureWidth, height);
+        const QRectF placed = centredOn(b, signatureSize(strokes));
         ink->updateResizedPathForNewBound(placed);
         ink->setBounds(placed);
         return {ink};
     }
-    default: return {}; // stamps are placed once the stamp library is part of the view
+    case HVPDFAnnotationToolStamp: {
+        // At the size of its image, centred on the release; without a size there is nothing
+        // to place.
+        const QSizeF size = stamp_ ? stamp_->image().size() : QSizeF();
+        if (size.width() <= 0 || size.height() <= 0) {
+            Beep::beep();
+            return {};
+        }
+        return {SKPDFAnnotationStamp::initWithBoundsStamp(centredOn(b, size), *stamp_)};
+    }
+    default: return {};
     }
 }
 

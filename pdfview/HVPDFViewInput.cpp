@@ -3,6 +3,7 @@
 #include "HVPDFViewDragSession.h"
 #include "foundation/CursorExtensions.h"
 #include "model/HVSignature.h"
+#include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationInk.h"
 #include "model/SKPDFAnnotationLine.h"
@@ -106,6 +107,11 @@ void HVPDFView::setCursorForAreaOfInterest(qint64 area)
         case HVPDFAnnotationToolSignature:
             set(signature_ ? signature_->cursor() : HVSignature::defaultCursor());
             break;
+        case HVPDFAnnotationToolStamp: {
+            const std::optional<QCursor> own = stamp_ ? stamp_->cursor() : std::nullopt;
+            set(own.value_or(HVStampNode::defaultCursor().value_or(QCursor(Qt::CrossCursor))));
+            break;
+        }
         default: set(Qt::CrossCursor); break;
         }
         return;

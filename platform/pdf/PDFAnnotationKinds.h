@@ -126,6 +126,12 @@ public:
     // picture; a picture set as well wins. Null goes back to the named stamp.
     PDFPageRef artworkPage() const { return artwork_; }
     void setArtworkPage(const PDFPageRef& page);
+    // The first picture the appearance stream paints, decoded (how a picture stamp read
+    // from a file keeps its picture); null when it paints none.
+    QImage appearanceImage() const;
+    // How a stamp shows a picture or artwork of `size`: scaled to touch `bounds` on its
+    // limiting side, proportions kept, centred.
+    static QRectF fittedRect(const QSizeF& size, const QRectF& bounds);
 
 protected:
     std::optional<PDFAppearance> ownAppearance() const override;

@@ -1,18 +1,10 @@
 #include "PDFAnnotationKinds.h"
 
 #include "PDFAnnotationInternal.h"
+#include "PDFPageImages.h"
 #include "PDFPage.h"
 
 namespace {
-
-// The rectangle of `size` scaled to fit `bounds`, keeping its proportions, centred.
-QRectF fitted(const QSizeF& size, const QRectF& bounds)
-{
-    const double r = qMax(size.width() / bounds.width(), size.height() / bounds.height());
-    const QSizeF drawn(size.width() / r, size.height() / r);
-    return QRectF(bounds.topLeft() + QPointF(bounds.width() - drawn.width(), bounds.height() - drawn.height()) * 0.5,
-                  drawn);
-}
 
 QByteArray placement(double a, double d, double e, double f, const char* name)
 {
@@ -26,6 +18,14 @@ QByteArray placement(double a, double d, double e, double f, const char* name)
 }
 
 } // namespace
+
+QRectF PDFAnnotationStamp::fittedRect(const QSizeF& size, const QRectF& bounds)
+{
+    const double r = qMax(size.width() / bounds.width(), size.height() / bounds.height());
+    const QSizeF drawn(size.width() / r, size.height() / r);
+    return QRectF(bounds.topLeft() + QPointF(bounds.width() - drawn.width(), bounds.height() - drawn.height()) * 0.5,
+                  drawn);
+}
 
 QString PDFAnnotationStamp::name() const
 {
@@ -55,6 +55,22 @@ void PDFAnnotationStamp::setArtworkPage(const PDFPageRef& page)
     didChange();
 }
 
+QImage PDFAnnotationStamp::appearanceImage() const
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* const dict = object();
+    pdf_obj* form = nullptr;
+    fz::attempt([&] { form = pdf_dict_get(c, pdf_dict_get(c, dict, PDF_NAME(AP)), PDF_NAME(N)); });
+    if (!pdf_is_stream(c, form))
+        return QImage();
+    const auto images = PDFImagesOfResources(form);
+    if (images)
+        for (const PDFPageImage& image : *images)
+            if (!image.image.isNull())
+                return image.image;
+    return QImage();
+}
+
 std::optional<PDFAppearance> PDFAnnotationStamp::ownAppearance() const
 {
     const QRectF b = bounds();
@@ -64,7 +80,7 @@ std::optional<PDFAppearance> PDFAnnotationStamp::ownAppearance() const
     appearance.bbox = b;
     if (!image_.isNull()) {
         // An image XObject fills the unit square.
-        const QRectF r = fitted(QSizeF(image_.width(), image_.height()), b);
+        const QRectF r = fittedRect(QSizeF(image_.width(), image_.height()), b);
         appearance.content = placement(r.width(), r.height(), r.x(), r.y(), "Im0");
         appearance.images.insert("Im0", image_);
         return appearance;
@@ -73,7 +89,7 @@ std::optional<PDFAppearance> PDFAnnotationStamp::ownAppearance() const
     if (media.isEmpty())
         return std::nullopt;
     // The page's form draws in the page's user space: its media box maps onto the target.
-    const QRectF r = fitted(media.size(), b);
+    const QRectF r = fittedRect(media.size(), b);
     const double s = r.width() / media.width();
     appearance.content = placement(s, s, r.x() - media.x() * s, r.y() - media.y() * s, "Fm0");
     appearance.pages.insert("Fm0", artwork_);

@@ -72,20 +72,9 @@ QImage decode(fz_context* c, pdf_document* doc, pdf_obj* stream)
     return result;
 }
 
-} // namespace
-
-std::optional<std::vector<PDFPageImage>> PDFPageImagesOfPage(const PDFPage& page)
+// The images of an /XObject dictionary.
+std::vector<PDFPageImage> imagesOfXObjects(fz_context* c, pdf_document* doc, pdf_obj* xobjects)
 {
-    fz_context* c = fz::ctx();
-    pdf_obj* xobjects = nullptr;
-    pdf_document* doc = nullptr;
-    fz::attempt([&] {
-        xobjects = pdf_dict_get(c, pdf_dict_get_inheritable(c, page.object(), PDF_NAME(Resources)), PDF_NAME(XObject));
-        if (xobjects)
-            doc = pdf_get_bound_document(c, xobjects);
-    });
-    if (!pdf_is_dict(c, xobjects) || !doc)
-        return std::nullopt;
     std::vector<PDFPageImage> images;
     for (int i = 0; i < pdf_dict_len(c, xobjects); ++i) {
         PDFPageImage entry;
@@ -120,4 +109,26 @@ std::optional<std::vector<PDFPageImage>> PDFPageImagesOfPage(const PDFPage& page
         images.push_back(std::move(entry));
     }
     return images;
+}
+
+} // namespace
+
+std::optional<std::vector<PDFPageImage>> PDFPageImagesOfPage(const PDFPage& page)
+{
+    return PDFImagesOfResources(page.object());
+}
+
+std::optional<std::vector<PDFPageImage>> PDFImagesOfResources(pdf_obj* owner)
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* xobjects = nullptr;
+    pdf_document* doc = nullptr;
+    fz::attempt([&] {
+        xobjects = pdf_dict_get(c, pdf_dict_get_inheritable(c, owner, PDF_NAME(Resources)), PDF_NAME(XObject));
+        if (xobjects)
+            doc = pdf_get_bound_document(c, xobjects);
+    });
+    if (!pdf_is_dict(c, xobjects) || !doc)
+        return std::nullopt;
+    return imagesOfXObjects(c, doc, xobjects);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class PDFPage;
+struct pdf_obj;
 
 struct PDFPageImage {
     enum class Format { JPEG, JPEG2000, Decoded };
@@ -22,3 +23,5 @@ struct PDFPageImage {
 // Nothing when the page has no resources or no /XObject dictionary; images that cannot
 // be read are left out.
 std::optional<std::vector<PDFPageImage>> PDFPageImagesOfPage(const PDFPage& page);
+// The same for a page or form dictionary of the engine (internal to it).
+std::optional<std::vector<PDFPageImage>> PDFImagesOfResources(pdf_obj* owner);

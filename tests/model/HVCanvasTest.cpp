@@ -3,6 +3,7 @@
 
 #include "model/HVPDFCanvas.h"
 #include "model/HVPainterCanvas.h"
+#include "model/HVStampArtwork.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "tests/model/ModelAnnotationSupport.h"
 #include "tests/support/RenderFixtures.h"
@@ -47,6 +48,8 @@ void drawScene(HVCanvas& canvas)
     picture.fill(Qt::black);
     picture.setPixelColor(0, 0, Qt::green); // top left
     canvas.drawImage(picture, QRectF(160, 10, 32, 16));
+    // Another document's page: the solid arrow of a stamp's artwork.
+    canvas.drawPage(HVStampArtwork::DocumentRef_Stamp_SHAccepted()->page(0), QRectF(154, 30, 44, 36));
 }
 
 TEST(Canvas, BothBackEndsDrawTheSamePicture)
@@ -79,6 +82,7 @@ TEST(Canvas, BothBackEndsDrawTheSamePicture)
         EXPECT_GT(at(*image, {102, 90}).red(), 230);
         EXPECT_GT(at(*image, {188, 90}).blue(), 230);
         EXPECT_EQ(at(*image, {162, 24}), QColor(Qt::green)); // the image stands upright
+        EXPECT_GT(at(*image, {158, 48}).green(), at(*image, {158, 48}).red() + 60); // the page
     }
 }
 

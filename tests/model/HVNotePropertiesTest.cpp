@@ -96,6 +96,20 @@ TEST(NoteProperties, RawDictionaryGivesTheDictionarysKeys)
     EXPECT_FALSE(d.contains(QStringLiteral("font"))); // no system font is called "Helv"
 }
 
+TEST(NoteProperties, StringIsTheContentsTheDictionaryCarries)
+{
+    const PDFAnnotationRef a =
+        annotationFromFile("<< /Type /Annot /Subtype /Square /Rect [0 0 50 50] /Contents (From the file) >>");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(SKNExtensions::string(*a), QStringLiteral("From the file"));
+    SKNExtensions::setString(*a, QStringLiteral("Typed"));
+    EXPECT_EQ(a->contents(), QStringLiteral("Typed"));
+    EXPECT_EQ(SKNExtensions::zaraNoteProperties(*a).value(QStringLiteral("contents")).toString(),
+              QStringLiteral("Typed"));
+    SKNExtensions::setString(*a, QString());
+    EXPECT_FALSE(SKNExtensions::zaraNoteProperties(*a).contains(QStringLiteral("contents")));
+}
+
 TEST(NoteProperties, RawBorderAndDateForms)
 {
     const struct {

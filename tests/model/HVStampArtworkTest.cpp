@@ -1,4 +1,6 @@
+#include "model/HVModelAnnotations.h"
 #include "model/HVStampArtwork.h"
+#include "model/SKPDFAnnotationStamp.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -80,18 +82,28 @@ TEST(HVStampArtwork, CommittedArtworkIsTheGeneratorsOutput)
 
 TEST(HVStampArtwork, SavedAsStampAppearancesEveryReaderDrawsThemAlike)
 {
-    // Every artwork on one page, three columns, each as the appearance of a stamp named after it.
+    // Every artwork on one page, three columns, each drawn by a stamp named after it, and
+    // a picture stamp after them.
     QTemporaryDir dir;
     auto doc = PDFDocument::openData(fixtures::pdfWithPages({{QSizeF(612, 792), 0, {}}}));
     auto page = doc->page(0);
     const QStringList names = allArtworkNames();
+    auto boxAt = [](qsizetype i) { return QRectF(20 + (i % 3) * 195, 792 - 60 - (i / 3) * 72, 180, 50); };
     for (int i = 0; i < names.size(); ++i) {
-        const QRectF bounds(20 + (i % 3) * 195, 792 - 60 - (i / 3) * 72, 180, 50);
-        auto stamp = std::dynamic_pointer_cast<PDFAnnotationStamp>(PDFAnnotation::create("Stamp", bounds));
+        auto stamp = HVCreateAnnotation<SKPDFAnnotationStamp>("Stamp", boxAt(i));
         stamp->setName(names[i]);
         page->addAnnotation(stamp);
-        stamp->setArtworkPage(artworkForName(names[i])->page(0));
+        EXPECT_TRUE(stamp->canFlatten()) << names[i].toStdString();
     }
+    QImage picture(90, 50, QImage::Format_RGB888);
+    picture.fill(QColor(0, 128, 255));
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 80; ++x)
+            picture.setPixelColor(x, y, QColor(255, 128, 0));
+    auto custom = HVCreateAnnotation<SKPDFAnnotationStamp>("Stamp", boxAt(names.size()));
+    custom->setName(HVCustomImageStampName);
+    custom->setImage(picture);
+    page->addAnnotation(custom);
     const QString path = dir.filePath("stamps.pdf");
     ASSERT_TRUE(doc->writeToFile(path));
     auto reopened = PDFDocument::openFile(path);
@@ -99,7 +111,7 @@ TEST(HVStampArtwork, SavedAsStampAppearancesEveryReaderDrawsThemAlike)
     QStringList saved;
     for (const auto& stamp : reopened->page(0)->annotations())
         saved << std::dynamic_pointer_cast<PDFAnnotationStamp>(stamp)->name();
-    EXPECT_EQ(saved, names);
+    EXPECT_EQ(saved, names + QStringList{HVCustomImageStampName});
 
     const QImage here = reopened->page(0)->render(2, kPDFDisplayBoxMediaBox).convertToFormat(QImage::Format_RGB888);
     const QImage mutool = fixtures::renderWithMutool(path, 0, 144);
@@ -112,7 +124,8 @@ TEST(HVStampArtwork, SavedAsStampAppearancesEveryReaderDrawsThemAlike)
     EXPECT_EQ(fixtures::differingPixelShare(here, mutool, 0), 0);
     // Another rasteriser: edges may round differently, nothing more.
     EXPECT_LT(fixtures::differingPixelShare(here, poppler, 64), 0.002);
-    // And the artwork is there: each stamp's box holds its colour, not white only.
+    // And the artwork is there: each stamp's box holds its colour, not white only; the
+    // picture's middle is its own.
     for (int i = 0; i < names.size(); ++i) {
         const QRect box(int((20 + (i % 3) * 195) * 2), int((60 + (i / 3) * 72 - 50) * 2), 360, 100);
         qint64 inked = 0;
@@ -120,5 +133,10 @@ TEST(HVStampArtwork, SavedAsStampAppearancesEveryReaderDrawsThemAlike)
             for (int x = box.left(); x <= box.right(); ++x)
                 inked += mutool.pixelColor(x, y).lightness() < 160;
         EXPECT_GT(inked, 1000) << names[i].toStdString();
+    }
+    const QPointF middle = boxAt(names.size()).center() * 2;
+    for (const QImage* image : {&mutool, &poppler}) {
+        const QColor c = image->pixelColor(int(middle.x()), int(792 * 2 - middle.y()));
+        EXPECT_TRUE(c.red() > 240 && std::abs(c.green() - 128) < 16 && c.blue() < 16) << c.name().toStdString();
     }
 }

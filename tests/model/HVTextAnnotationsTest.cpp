@@ -194,6 +194,19 @@ TEST(FreeTextAnnotations, SelectionOutlineShowsAnInvisibleBox)
     EXPECT_FALSE(hidden.inked(QRectF(0, 0, 140, 80)));
 }
 
+TEST(FreeTextAnnotations, HighlightBackgroundFollowsItsPreference)
+{
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(20, 20, 100, 40));
+    Drawing plain(QSizeF(140, 80));
+    box->drawFormBackgroundWithViewInContext(nullptr, plain.canvas);
+    EXPECT_FALSE(plain.inked(QRectF(0, 0, 140, 80))); // off by default
+    HVUtilities::SaveBoolValueForKey(true, HVSettings_HighlightTextAnnotation);
+    Drawing highlighted(QSizeF(140, 80));
+    box->drawFormBackgroundWithViewInContext(nullptr, highlighted.canvas);
+    EXPECT_TRUE(highlighted.inked(QRectF(60, 30, 2, 2)));
+    EXPECT_FALSE(highlighted.inked(QRectF(0, 0, 15, 15)));
+}
+
 TEST(NoteAnnotations, NewNotesAndTheirIcons)
 {
     auto note = SKPDFAnnotationText::initWithBounds(QRectF(0, 0, 40, 40));

@@ -54,6 +54,20 @@ TEST(SKPDFPageTest, ThumbnailShowsThePageOnWhite)
     EXPECT_TRUE(ink);
 }
 
+TEST(SKPDFPageTest, BlankPlaceholderTakesTheBoxesAndRotationItIsGiven)
+{
+    // The thumbnails pane draws a placeholder of a page's shape before its picture is in.
+    const PDFPageRef page = PDFDocument::newBlankPage(QSizeF(612, 792));
+    ASSERT_TRUE(dynamic_cast<SKPDFPage*>(page.get()));
+    page->setBoundsForBox(QRectF(0, 0, 300, 400), kPDFDisplayBoxMediaBox);
+    page->setBoundsForBox(QRectF(0, 0, 300, 400), kPDFDisplayBoxCropBox);
+    page->setRotation(90);
+    const QImage image =
+        SKPDFPage::thumbnailWithSizeForBoxShadowBlurRadius(*page, 0, kPDFDisplayBoxCropBox, 0).bitmap(1.0);
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_EQ(QColor(image.pixel(200, 150)), QColor(Qt::white));
+}
+
 TEST(SKPDFPageTest, ReadingOrderKeys)
 {
     const PDFPageRef page = letterPage();

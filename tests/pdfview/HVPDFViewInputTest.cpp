@@ -2,6 +2,9 @@
 #include "model/HVAnnotation.h"
 #include "model/HVAnnotationKeys.h"
 #include "model/HVSignature.h"
+#include "model/HVStampArtwork.h"
+#include "model/HVStampNode.h"
+#include "model/SKPDFAnnotationStamp.h"
 #include "model/SKPDFAnnotationShapes.h"
 #include "pdfview/HVPDFView.h"
 #include "platform/Beep.h"
@@ -229,6 +232,98 @@ TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
     EXPECT_NEAR(ink->bounds().width(), 120, 0.01);
     EXPECT_NEAR(ink->bounds().height(), 120.0 * 30 / 60, 0.5);
     expectNear(ink->bounds().center(), {200, 400}, "signature centre");
+}
+
+TEST_F(HVPDFViewInputTest, StampsArePlacedAtTheirImageSizeAndSizelessOnesBeep)
+{
+    int beeps = 0;
+    Beep::setHandler([&beeps] { ++beeps; });
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const PDFPageRef page = showPage(1, 1.5, QRectF(150, 350, 200, 200));
+    const QPointF at = toView(page, {250, 450});
+
+    // No stamp chosen, and a stamp without an image: nothing to size it by.
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolStamp);
+    click(at);
+    view.readyToDrawStamp(std::make_shared<HVStampNode>());
+    click(at);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_TRUE(page->annotations().empty());
+    EXPECT_FALSE(undo.canUndo());
+
+    auto builtIn = std::make_shared<HVStampNode>();
+    builtIn->setTitle("SBApproved");
+    builtIn->setImage(HVStampArtwork::StampImageForResource("SBApproved"));
+    builtIn->setCursor(QCursor(Qt::PointingHandCursor));
+    view.readyToDrawStamp(builtIn);
+    EXPECT_EQ(view.selectedAnnotationTool(), HVPDFAnnotationToolStamp);
+    send(QEvent::MouseMove, at, Qt::NoButton);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    click(at);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    const auto stamp = std::dynamic_pointer_cast<SKPDFAnnotationStamp>(page->annotations().back());
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->name(), "SBApproved");
+    EXPECT_TRUE(stamp->contents().isEmpty());
+    EXPECT_EQ(stamp->bounds().size(), builtIn->image().size());
+    expectNear(stamp->bounds().center(), {250, 450}, "stamp centre");
+    EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+    ASSERT_EQ(delegate.added.size(), 1u);
+
+    // A picture stamp keeps its file's path as contents and carries the picture itself.
+    QImage image(60, 30, QImage::Format_RGB888);
+    image.fill(QColor(255, 128, 0));
+    auto picture = std::make_shared<HVStampNode>();
+    picture->setTitle(HVCustomImageStampName);
+    picture->setImage(ScalableImage::fromImage(image));
+    picture->setCustomPath("/nowhere/picture.png");
+    view.readyToDrawStamp(picture);
+    const QPointF elsewhere = toView(page, {200, 380});
+    click(elsewhere);
+    ASSERT_EQ(page->annotations().size(), 2u);
+    const auto placed = std::dynamic_pointer_cast<SKPDFAnnotationStamp>(page->annotations().back());
+    EXPECT_EQ(placed->contents(), "/nowhere/picture.png");
+    EXPECT_EQ(placed->bounds().size(), QSizeF(60, 30));
+    expectNear(placed->bounds().center(), {200, 380}, "picture centre");
+    EXPECT_EQ(placed->appearanceImage().size(), QSize(60, 30));
+    EXPECT_TRUE(HVAnnotationOf(placed)->canFlatten());
+    Beep::setHandler({});
+    undo.undo(); // both placings fell in one turn of the event loop: one undo group
+    EXPECT_TRUE(page->annotations().empty());
+}
+
+TEST_F(HVPDFViewInputTest, AddedSignaturesAreCentredInTheDisplayedBox)
+{
+    int beeps = 0;
+    Beep::setHandler([&beeps] { ++beeps; });
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 100, 400, 600));
+    // A crop box away from the origin: the middle of the page as shown is its middle.
+    page->setBoundsForBox(QRectF(100, 200, 300, 400), kPDFDisplayBoxCropBox);
+    view.addSignature(std::make_shared<HVSignature>());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(page->annotations().empty());
+
+    auto signature = std::make_shared<HVSignature>();
+    QPainterPath stroke;
+    stroke.moveTo(10, 10);
+    stroke.lineTo(70, 40);
+    signature->paths() = {stroke};
+    signature->setLineWidth(3);
+    view.readyToDrawSignature(signature);
+    view.addSignature(signature);
+    Beep::setHandler({});
+    EXPECT_EQ(view.selectedAnnotationTool(), HVPDFAnnotationToolNone);
+    ASSERT_EQ(page->annotations().size(), 1u);
+    const PDFAnnotationRef ink = page->annotations().back();
+    // The strokes' box made integral and grown by 8: 76 x 46.
+    EXPECT_NEAR(ink->bounds().width(), 120, 0.01);
+    EXPECT_NEAR(ink->bounds().height(), 120.0 * 46 / 76, 0.01);
+    expectNear(ink->bounds().center(), {250, 400}, "signature centre");
+    EXPECT_EQ(HVAnnotationOf(ink)->lineWidth(), 3) << "the width is the signature's, not scaled";
+    EXPECT_EQ(view.activeAnnotation(), ink);
+    EXPECT_EQ(undo.undoActionName(), "Add Signature");
+    undo.undo();
+    EXPECT_TRUE(page->annotations().empty());
 }
 
 TEST_F(HVPDFViewInputTest, HighlightToolTurnsTheTextSelectionIntoMarkup)
