@@ -77,8 +77,8 @@ bool HVPDFView::pasteTargetPageAndPoint(PDFPageRef* page, QPointF* point) const
 void HVPDFView::writeToClipboard(bool rich)
 {
     const PDFAnnotationRef active = activeAnnotation_;
-    // The selected text (where the document allows copying, as the engine's copy has it),
-    // else the text under an active markup, else the active annotation's contents.
+    // The selected text, else the text under an active markup (both only where the document
+    // allows copying, as the engine's copy has it), else the active annotation's contents.
     PDFSelectionRef source = currentSelection();
     const bool mayCopy = document() && document()->allowsCopying();
     if (!source || !mayCopy || source->string().isEmpty())
@@ -86,7 +86,7 @@ void HVPDFView::writeToClipboard(bool rich)
     QString text = source ? source->string() : QString();
     if (!source && active) {
         if (const auto markup = std::dynamic_pointer_cast<SKPDFAnnotationMarkup>(active)) {
-            source = markup->selection();
+            source = mayCopy ? markup->selection() : nullptr;
             text = source ? source->string() : QString();
         } else {
             text = active->contents();

@@ -23,7 +23,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -397,12 +396,17 @@ TEST_F(HVPDFViewEditCommandsTest, CopyPutsTextFirstThenTheCopyableAnnotation)
     back.setHtml(QApplication::clipboard()->mimeData()->html());
     EXPECT_EQ(back.toPlainText(), "Note words");
 
-    // Nothing to copy: a beep, and the clipboard is left alone.
+    // Nothing to copy: a beep, and the clipboard is left alone; so too for text of a document
+    // that does not allow copying.
     BeepCounter beeps;
     tab.view.activeThisAnnotation(nullptr);
     QApplication::clipboard()->setText("before");
     tab.view.copy();
-    EXPECT_EQ(beeps.count, 1);
+    Tab locked(fixtures::encrypted(styled, PDFWriteOptions::Encryption::AES_128, "", "owner", true, false));
+    ASSERT_FALSE(locked.document->allowsCopying());
+    locked.select(0, 0, 5);
+    locked.view.copy();
+    EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
 }
 
@@ -827,16 +831,16 @@ TEST_F(HVPDFViewEditCommandsTest, MenuValidationFollowsTheActiveAnnotationAndThe
         EXPECT_FALSE(tab.view.validateMenuItem(C::StopSpeaking));
         EXPECT_EQ(tab.view.validateMenuItem(C::Other), c.other);
     }
-    // Speaking the selection: handed to the system's engine without waiting for it (which
-    // may take seconds, or hang without a sound device), or, without an engine, a beep.
-    BeepCounter beeps;
-    tab.select(0, 0, 5);
-    QElapsedTimer clock;
-    clock.start();
-    tab.view.annotationStarkSpeaking();
-    tab.view.annotationStopSpeaking();
-    EXPECT_LT(clock.elapsed(), 500);
-    EXPECT_EQ(beeps.count, voice ? 0 : 1);
+    // Without a speech engine, speaking beeps. (With one the test speaks nothing: the system's
+    // speech service, started for it, may stay behind without a sound device.)
+    if (!voice) {
+        BeepCounter beeps;
+        tab.select(0, 0, 5);
+        tab.view.annotationStarkSpeaking();
+        tab.view.annotationStopSpeaking();
+        EXPECT_EQ(beeps.count, 1);
+        EXPECT_FALSE(HVPDFView::isSpeaking());
+    }
 }
 
 TEST_F(HVPDFViewEditCommandsTest, SaveAsShowsTheWrittenFileAndDropsTheOldUndoSteps)
