@@ -54,6 +54,23 @@ QString fileNameOf(const PDFDocumentRef& document)
     return document ? QFileInfo(document->filePath()).fileName() : QString();
 }
 
+// The annotations `keep` answers for, page by page; pages without any are left out.
+std::vector<std::pair<PDFPageRef, HVAnnotationList>> annotationsByPage(
+    const PDFDocumentRef& doc, const std::function<bool(const PDFAnnotationRef&)>& keep)
+{
+    std::vector<std::pair<PDFPageRef, HVAnnotationList>> pages;
+    for (int i = 0; doc && i < doc->pageCount(); ++i) {
+        const PDFPageRef page = doc->page(i);
+        HVAnnotationList kept;
+        for (const PDFAnnotationRef& annotation : page->annotations())
+            if (keep(annotation))
+                kept.push_back(annotation);
+        if (!kept.empty())
+            pages.emplace_back(page, std::move(kept));
+    }
+    return pages;
+}
+
 } // namespace
 
 // Clipboard
@@ -253,34 +270,25 @@ void HVPDFView::clearAllForms()
 {
     confirmThenRun(tr("Clear all forms for this document \"%1\", are you sure?").arg(fileNameOf(document())),
                    tr("Clear all forms, you may can't be undo."), tr("Clear All Forms"), [this] {
-                       const PDFDocumentRef doc = document();
-                       if (!doc)
-                           return;
                        HVAnnotationList fields;
-                       std::vector<PDFPageRef> pages;
-                       for (int i = 0; i < doc->pageCount(); ++i) {
-                           const PDFPageRef page = doc->page(i);
-                           bool any = false;
-                           for (const PDFAnnotationRef& annotation : page->annotations()) {
-                               if (annotation->type() != QLatin1String("Widget"))
-                                   continue;
-                               if (auto button = std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(annotation))
+                       const auto byPage = annotationsByPage(document(), [](const PDFAnnotationRef& a) {
+                           return a->type() == QLatin1String("Widget");
+                       });
+                       for (const auto& [page, onPage] : byPage)
+                           for (const PDFAnnotationRef& field : onPage) {
+                               if (auto button = std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(field))
                                    button->setState(0);
-                               else if (auto text = std::dynamic_pointer_cast<PDFAnnotationTextWidget>(annotation))
+                               else if (auto text = std::dynamic_pointer_cast<PDFAnnotationTextWidget>(field))
                                    text->setStringValue(QString());
-                               else if (auto choice = std::dynamic_pointer_cast<PDFAnnotationChoiceWidget>(annotation))
+                               else if (auto choice = std::dynamic_pointer_cast<PDFAnnotationChoiceWidget>(field))
                                    choice->setStringValue(QString());
-                               fields.push_back(annotation);
-                               any = true;
+                               fields.push_back(field);
                            }
-                           if (any)
-                               pages.push_back(page);
-                       }
                        if (fields.empty())
                            return;
                        // The pages are drawn again once their fields hold the new values.
                        requiresDisplay();
-                       for (const PDFPageRef& page : pages)
+                       for (const auto& [page, onPage] : byPage)
                            annotationsChangedOnPage(page);
                        if (hvDelegate_)
                            hvDelegate_->HVPDFViewDidChangeAnnotations(this, fields);
@@ -291,17 +299,14 @@ void HVPDFView::clearAllAnnotations()
 {
     confirmThenRun(tr("Remove all annotations for this document \"%1\", are you sure?").arg(fileNameOf(document())),
                    tr("Remove all annotations, you may can't be undo."), tr("Remove All Annotations"), [this] {
-                       const PDFDocumentRef doc = document();
-                       if (!doc)
-                           return;
                        HVAnnotationList all;
-                       for (int i = 0; i < doc->pageCount(); ++i)
-                           for (const PDFAnnotationRef& annotation : doc->page(i)->annotations()) {
-                               const QString type = annotation->type();
-                               if (type != QLatin1String("Link") && type != QLatin1String("Popup") &&
-                                   type != QLatin1String("Widget"))
-                                   all.push_back(annotation);
-                           }
+                       const auto byPage = annotationsByPage(document(), [](const PDFAnnotationRef& a) {
+                           const QString type = a->type();
+                           return type != QLatin1String("Link") && type != QLatin1String("Popup") &&
+                                  type != QLatin1String("Widget");
+                       });
+                       for (const auto& [page, onPage] : byPage)
+                           all.insert(all.end(), onPage.begin(), onPage.end());
                        removeAnnotations(all);
                    });
 }
