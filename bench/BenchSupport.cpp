@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "model/HVModelClasses.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
@@ -20,6 +21,10 @@ const QString& thousandPagesPath()
     }();
     return path;
 }
+
+ModelClasses::ModelClasses() { InstallModelClasses(); }
+
+ModelClasses::~ModelClasses() { PDFDocument::setMaker({}); }
 
 void renderThroughQueue(benchmark::State& state, int pages, QSize size)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmark programs share: the 1,000-page fixture and the application that
-// times the main thread's events.
+// What the benchmark programs share: the 1,000-page fixture, the model's classes for the
+// benchmarks that want them, and the application that times the main thread's events.
 
 #include <QApplication>
 #include <QSize>
@@ -15,6 +15,12 @@ inline constexpr int kPages = 1000;
 
 // A 1,000-page file whose pages carry a screenful of text each, written once per run.
 const QString& thousandPagesPath();
+
+// The model's classes while one lives; the engine's own documents after it.
+struct ModelClasses {
+    ModelClasses();
+    ~ModelClasses();
+};
 
 // Renders the first `pages` pages of the fixture through a render queue each round, at
 // `size` or one pixel more, alternately, so that no image is reused (as after a zoom); the

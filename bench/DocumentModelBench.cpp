@@ -1,7 +1,7 @@
 // The document model against MuPDF called directly, in one run: loading a manual's whole
 // outline with every destination resolved to its page index, moving a page of a 5,000-page
 // document and back, and reading every page label of a 1,000-page document.
-#include "model/HVModelClasses.h"
+#include "BenchSupport.h"
 #include "model/PDFOutlineExtensions.h"
 #include "model/SKPDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -16,12 +16,6 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The model's classes for the benchmarks here only; the engine's own for the others.
-struct ModelClasses {
-    ModelClasses() { InstallModelClasses(); }
-    ~ModelClasses() { PDFDocument::setMaker({}); }
-};
 
 QTemporaryDir& folder()
 {
@@ -91,7 +85,7 @@ long walkModel(const PDFOutlineRef& item)
 
 void OutlineWithPages_Model(benchmark::State& state)
 {
-    ModelClasses model;
+    bench::ModelClasses model;
     for (auto _ : state) {
         const PDFDocumentRef doc = PDFDocument::openFile(manualPath());
         benchmark::DoNotOptimize(walkModel(doc->outlineRoot()));
@@ -124,7 +118,7 @@ void MovePageAndBack_MuPDF(benchmark::State& state)
 
 void MovePageAndBack_Model(benchmark::State& state)
 {
-    ModelClasses model;
+    bench::ModelClasses model;
     const auto doc = std::dynamic_pointer_cast<SKPDFDocument>(PDFDocument::openData(fixtures::pdfWithPageCount(int(state.range(0)))));
     const int last = doc->pageCount() - 1;
     for (auto _ : state) {
@@ -175,7 +169,7 @@ void PageLabels_MuPDF(benchmark::State& state)
 
 void PageLabels_Model(benchmark::State& state)
 {
-    ModelClasses model;
+    bench::ModelClasses model;
     const auto doc = std::dynamic_pointer_cast<SKPDFDocument>(PDFDocument::openData(labelledPDF()));
     for (auto _ : state)
         benchmark::DoNotOptimize(doc->pageLabels());

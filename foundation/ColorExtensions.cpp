@@ -311,6 +311,13 @@ QString rgbString(const QColor& color)
                              unsigned(times255(c.blueF())));
 }
 
+QColor blendedColorWithFractionOfColor(const QColor& color, double fraction, const QColor& other)
+{
+    const QColor b = color.toRgb(), t = other.toRgb();
+    return QColor::fromRgbF(b.redF() + (t.redF() - b.redF()) * fraction, b.greenF() + (t.greenF() - b.greenF()) * fraction,
+                            b.blueF() + (t.blueF() - b.blueF()) * fraction, b.alphaF());
+}
+
 bool isEqualToColorColorSpace(const QColor& a, const QColor& b, QColor::Spec spec)
 {
     if (!a.isValid() || !b.isValid() || spec == QColor::Invalid)

@@ -113,6 +113,10 @@ void drawSwatchInRoundedRect(const QColor& color, QPainter& painter, const QRect
 QString hexString(const QColor& color);
 QString rgbString(const QColor& color);
 
+// The colour moved `fraction` (0 to 1) of the way towards `other`, as RGB; the alpha stays
+// the colour's own.
+QColor blendedColorWithFractionOfColor(const QColor& color, double fraction, const QColor& other);
+
 // Whether both colours convert to `spec` and are then equal.
 bool isEqualToColorColorSpace(const QColor& a, const QColor& b, QColor::Spec spec);
 

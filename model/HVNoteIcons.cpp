@@ -1,5 +1,7 @@
 #include "HVNoteIcons.h"
 
+#include "foundation/ColorExtensions.h"
+
 #include <QPainterPathStroker>
 #include <QPolygonF>
 #include <cmath>
@@ -7,13 +9,6 @@
 namespace HVNoteIcons {
 
 namespace {
-
-QColor blended(const QColor& base, const QColor& toward, double share)
-{
-    const QColor b = base.toRgb(), t = toward.toRgb();
-    return QColor::fromRgbF(b.redF() + (t.redF() - b.redF()) * share, b.greenF() + (t.greenF() - b.greenF()) * share,
-                            b.blueF() + (t.blueF() - b.blueF()) * share, b.alphaF());
-}
 
 QPainterPath polygon(std::initializer_list<QPointF> points)
 {
@@ -59,7 +54,8 @@ struct Icon {
 
 void draw(const Icon& icon, const QColor& base, QPointF offset, HVCanvas& canvas)
 {
-    const QColor light = blended(base, Qt::white, 0.5), dark = blended(base, Qt::black, 0.4);
+    const QColor light = ColorExtensions::blendedColorWithFractionOfColor(base, 0.5, Qt::white),
+                 dark = ColorExtensions::blendedColorWithFractionOfColor(base, 0.4, Qt::black);
     canvas.save();
     canvas.translate(offset.x(), offset.y());
     canvas.fillLinearGradient(icon.outline, icon.baseAt, icon.lightAt, base, light);
@@ -122,7 +118,7 @@ void drawTextAnnotationIconKeyOffsetInContext(const QColor& base, QPointF offset
     hole.addEllipse(QRectF(5.5, 4.5, 3, 4));
     canvas.setFillColor(QColor::fromRgbF(1, 1, 1, 1));
     canvas.fillPath(hole);
-    canvas.setStrokeColor(blended(base, Qt::black, 0.4));
+    canvas.setStrokeColor(ColorExtensions::blendedColorWithFractionOfColor(base, 0.4, Qt::black));
     canvas.setLineWidth(1);
     canvas.strokePath(hole);
     canvas.restore();

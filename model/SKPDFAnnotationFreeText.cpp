@@ -249,12 +249,18 @@ std::unique_ptr<QTextDocument> SKPDFAnnotationFreeText::attributedString() const
     return document;
 }
 
-QSizeF SKPDFAnnotationFreeText::sizeForContainerSize(QSizeF size) const
+QSizeF SKPDFAnnotationFreeText::fitSizeForStringWithSize(const QString& text, const QFont& font, qint64 alignment,
+                                                         QSizeF size)
 {
     const std::optional<double> width =
         size.width() >= std::numeric_limits<float>::max() / 4 ? std::nullopt : std::optional<double>(size.width());
-    const QSizeF laid = laidOutSize(*layoutText(contents(), textFont(), storedAlignment(), width));
+    const QSizeF laid = laidOutSize(*layoutText(text, font, alignment, width));
     return QSizeF(roundedUp(laid.width()), roundedUp(std::min(laid.height(), size.height())));
+}
+
+QSizeF SKPDFAnnotationFreeText::sizeForContainerSize(QSizeF size) const
+{
+    return fitSizeForStringWithSize(contents(), textFont(), storedAlignment(), size);
 }
 
 QRectF SKPDFAnnotationFreeText::contentBoundsWithSize_older(QSizeF size) const

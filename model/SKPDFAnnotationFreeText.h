@@ -65,6 +65,10 @@ public:
     // The rectangle, from the origin, of the text's lines that fit in `size`, leading included.
     QRectF contentBoundsWithSize_older(QSizeF size) const;
 
+    // The size a text needs within `size` (a width of a quarter of the largest float or
+    // more: unbounded lines), each side rounded up; what sizeForContainerSize measures
+    // the box's own text with.
+    static QSizeF fitSizeForStringWithSize(const QString& text, const QFont& font, qint64 alignment, QSizeF size);
     QSizeF sizeForContainerSize(QSizeF size) const;
     QRectF boundsForNewBounds(const QRectF& proposed) const;
     QRectF boundsForWidth(double width) const;

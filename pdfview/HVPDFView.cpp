@@ -18,7 +18,7 @@ HVPDFView::HVPDFView(QWidget* parent) : PDFView(parent) { setupPDFView(); }
 HVPDFView::~HVPDFView()
 {
     saveRecentDocumentInfo();
-    commitAllFreeTextEditor();
+    commitAllTextEditor();
     setUndoManager(nullptr);
 }
 

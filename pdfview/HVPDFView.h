@@ -4,6 +4,7 @@
 // annotation and the search hits, and reports every change to its delegate.
 
 #include "HVPDFViewDelegate.h"
+#include "HVQVTextEditWindow.h"
 #include "HVSearchItem.h"
 #include "foundation/ColorExtensions.h"
 #include "model/HVFontWellItem.h"
@@ -20,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+class HVFreeTextEditor;
+class HVNoteEditor;
 class HVPDFViewDragSession;
 class SKPDFAnnotationLine;
 class HVStampNode;
@@ -41,7 +44,7 @@ enum HVPDFViewMode : unsigned {
     HVPDFViewModeAnnotate = 2, // the selected tool draws new annotations
 };
 
-class HVPDFView : public PDFView {
+class HVPDFView : public PDFView, public HVQVTextEditWindowDelegate {
     Q_OBJECT
 public:
     explicit HVPDFView(QWidget* parent = nullptr);
@@ -198,14 +201,49 @@ public:
 
     // In-page text editors
     void commitAllTextEditor();
-    // The free-text editor (HVPDFViewFreeTextEditor.cpp)
+    // The free-text editor (HVPDFViewFreeTextEditor.cpp). The view has at most one; it is
+    // made on opening and dropped when its edit ends.
     // isNewText: the box was just created, not opened for editing.
     void openFreeTextEditor(const PDFAnnotationRef& annotation, bool isNewText);
-    void commitAllFreeTextEditor();
+    // The open editor follows its box after the box was resized or restyled.
+    void updateFreeTextEditor(const PDFAnnotationRef& annotation);
     bool isFreeTextEditing() const;
-    // The note editors (HVPDFViewNoteEditor.cpp)
+    void commitAllFreeTextEditor();
+    // Drops the typed text and closes the editor; false when the view had none.
+    bool discardFreeTextEditor();
+    // The open free-text editor under a view point, or null.
+    HVFreeTextEditor* locateFreeTextEditorWithPoint(QPointF point) const;
+    // A free text without text goes, as any removal does: with undo and a report.
+    void removeAnnotationFreeTextIfBank(const PDFAnnotationRef& annotation);
+    // The editor's callbacks: a changed text with the box's new bounds (one undo step
+    // "Change Annotation Text"), and the end of the edit (a box left empty is removed).
+    void HVFreeTextEditorDidChangeBoundsContent(HVFreeTextEditor* editor, const QRectF& bounds,
+                                                const QString& content);
+    void HVFreeTextEditorDidEndEditing(HVFreeTextEditor* editor);
+    // The note editors (HVPDFViewNoteEditor.cpp): a panel per note, several open at once.
+    // Opening an open note's panel again makes it blink.
     void openNoteTextEditor(const PDFAnnotationRef& annotation);
+    // The open panel of the note takes the note's text and colour again.
+    void updateNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
+    const std::vector<HVNoteEditor*>& noteTextEditors() const { return noteTextEditors_; }
+    // The open panel over a view point, or null.
+    HVNoteEditor* locateNoteTextEditorWithPoint(QPointF point) const;
+    // Sent by an editor once its panel has closed: the editor goes.
+    void HVNoteEditorDidEndEditing(HVNoteEditor* editor);
+    // Drops every open editor with what was typed in it, and closes the note window.
+    void discardAllEditor();
+    // The floating note window, owned by the view once given.
+    HVQVTextEditWindow* win_textEdit() const { return winTextEdit_; }
+    void setWin_textEdit(HVQVTextEditWindow* window);
+    // The note window's text goes into the note it shows.
+    void HVQVTextEditWindowTextDidChanged(HVQVTextEditWindow* window, const QString& string) override;
+
+private:
+    std::vector<HVNoteEditor*> noteTextEditors_; // children of the view
+    QPointer<HVQVTextEditWindow> winTextEdit_;
+
+public:
 
     // Mouse and keys: the area under the mouse (engine bits, annotation bits and the editor
     // bits below), the cursor for it, and the routing of presses, drags, releases and keys
@@ -243,8 +281,10 @@ public:
     const QPainterPath& newPath() const { return newPath_; }
     void setNewPath(const QPainterPath& path) { newPath_ = path; }
 
-    // Placing an annotation during a move: to another page, to new bounds; then one undo
-    // step "Move Annotation" back to where the move started, and a report.
+    // Placing an annotation during a move: to another page, to new bounds (neither
+    // registers anything); then one undo step "Move Annotation" back to the page and
+    // bounds where the move started, and a report.
+    void setAnnotationPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
                                  const QRectF& formerBounds, const QString& name = tr("Move Annotation"));
@@ -412,4 +452,5 @@ private:
     std::shared_ptr<HVStampNode> stamp_;
     std::shared_ptr<HVSignature> signature_;
     QPointer<UndoManager> undoManager_;
+    QPointer<HVFreeTextEditor> freeTextEditor_;
 };

@@ -242,6 +242,14 @@ void HVPDFView::moveAnnotationToPage(const PDFAnnotationRef& annotation, const P
         return;
     registerUndo(QCoreApplication::translate("HVPDFView", "Edit Annotation"),
                  [this, annotation, oldPage] { moveAnnotationToPage(annotation, oldPage); });
+    setAnnotationPage(annotation, page);
+}
+
+void HVPDFView::setAnnotationPage(const PDFAnnotationRef& annotation, const PDFPageRef& page)
+{
+    const PDFPageRef oldPage = annotation->page();
+    if (!oldPage || !page || oldPage == page)
+        return;
     setNeedsDisplayAnnotation(annotation);
     oldPage->removeAnnotation(annotation);
     page->addAnnotation(annotation);

@@ -42,6 +42,20 @@ QRectF nonEmptyBounds(const QPainterPath& path)
     return bounds.width() > 0 && bounds.height() > 0 ? bounds : bounds.adjusted(-0.1, -0.1, 0.1, 0.1);
 }
 
+// Whether a gesture from a to b (page space) gave the tool nothing to make. Lines and ink
+// are their strokes: only a click (no extent at all) makes none, so a level or upright
+// line, or a stroke that ends level with its start, is kept. The other drawing tools need
+// the area the gesture spans.
+bool drewNothing(unsigned tool, QPointF a, QPointF b, const QPainterPath& stroke)
+{
+    if (tool == HVPDFAnnotationToolLine || tool == HVPDFAnnotationToolArrow)
+        return a == b;
+    if (tool == HVPDFAnnotationToolInk)
+        return stroke.isEmpty() || stroke.boundingRect().size().isNull();
+    const QRectF r = spanned(a, b);
+    return (r.width() <= 0 || r.height() <= 0) && !canAddAnnotationWithEmptyBounds(tool);
+}
+
 // The box of a signature's strokes; empty when it has none.
 QRectF strokeBounds(const HVSignature& signature)
 {
@@ -190,8 +204,7 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
         return;
     const QPointF a = convertPointToPage(start, page);
     const QPointF b = convertPointToPage(end, page);
-    const QRectF r = spanned(a, b);
-    if ((r.width() <= 0 || r.height() <= 0) && !canAddAnnotationWithEmptyBounds(tool))
+    if (drewNothing(tool, a, b, newPath_))
         return;
     const HVAnnotationList made = makeAnnotationsForTool(tool, a, b, end);
     if (made.empty())
@@ -239,7 +252,11 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
     }
     case HVPDFAnnotationToolFreeText: {
         if (const PDFAnnotationRef existing = findAnnotationWithPoint(viewEnd)) {
-            activeAnnotation_ = existing; // its in-place editor opens here once the view has them
+            activeAnnotation_ = existing;
+            if (existing->type() == QLatin1String("FreeText"))
+                openFreeTextEditor(existing, false);
+            else if (existing->type() == QLatin1String("Text"))
+                openNoteTextEditor(existing);
             return {};
         }
         auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(x - 2, y - 12, 60, 24));

@@ -89,7 +89,7 @@ void HVPDFViewMoveSession::mouseMoved(const QMouseEvent& event)
     if (!page)
         return;
     if (page != annotation_->page())
-        view_.moveAnnotationToPage(annotation_, page);
+        view_.setAnnotationPage(annotation_, page); // the release registers the whole move
     const QPointF p = view_.convertPointToPage(last_, page) - grab_;
     view_.setAnnotationBounds(annotation_, QRectF(QPointF(std::round(p.x()), std::round(p.y())), startBounds_.size()));
     moved_ = true;
@@ -308,8 +308,7 @@ void HVPDFViewDrawingSession::mouseMoved(const QMouseEvent& event)
 void HVPDFViewDrawingSession::mouseReleased(const QMouseEvent& event)
 {
     mouseMoved(event);
-    if (!preview_->path().isEmpty())
-        view_.setNewPath(preview_->path());
+    view_.setNewPath(preview_->path()); // this gesture's stroke; none after a click
     delete preview_;
     preview_ = nullptr;
     view_.commitNewAnnotationToPageWithTypeStartPointEndPoint(page_, tool_, viewStart_, event.position());

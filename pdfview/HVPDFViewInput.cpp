@@ -57,6 +57,10 @@ qint64 HVPDFView::areaOfInterestForMouse(const QMouseEvent* event) const
     const Qt::KeyboardModifiers modifiers = standardModifiers(event->modifiers());
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return base & kPDFPageArea; // nothing but the page is hit while Command is held
+    if (locateNoteTextEditorWithPoint(p))
+        return base | HVNoteEditorArea;
+    if (locateFreeTextEditorWithPoint(p))
+        return base | HVFreeTextEditorArea;
     const PDFPageRef page = pageForPointNearest(p, true);
     if (!page)
         return base;
@@ -385,9 +389,10 @@ void HVPDFView::setResizedBounds(const PDFAnnotationRef& annotation, const QRect
 {
     if (auto ink = std::dynamic_pointer_cast<SKPDFAnnotationInk>(annotation); ink && bounds.size() != ink->bounds().size())
         ink->updateResizedPathForNewBound(bounds);
-    if (auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation))
+    if (auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation)) {
         setAnnotationBounds(annotation, box->boundsForNewBounds(bounds));
-    else
+        updateFreeTextEditor(annotation);
+    } else
         setAnnotationBounds(annotation, bounds);
 }
 
@@ -423,8 +428,7 @@ void HVPDFView::restorePlacement(const PDFAnnotationRef& annotation, const PDFPa
 {
     const PDFPageRef nowPage = annotation->page();
     const QRectF nowBounds = annotation->bounds();
-    if (page && nowPage != page)
-        moveAnnotationToPage(annotation, page);
+    setAnnotationPage(annotation, page);
     setResizedBounds(annotation, bounds);
     registerPlacementChange(annotation, nowPage, nowBounds, name);
 }

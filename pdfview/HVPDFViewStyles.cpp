@@ -390,8 +390,12 @@ void HVPDFView::didModifyAnnotation(const PDFAnnotationRef& annotation)
     } else {
         setNeedsDisplayAnnotation(annotation);
     }
-    if (const auto freeText = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation))
+    if (const auto freeText = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(annotation)) {
         setNeedsDisplayAnnotationWithNewBounds(annotation, freeText->boundsForNewBounds(annotation->bounds()));
+        updateFreeTextEditor(annotation);
+    }
+    if (annotation->type() == QLatin1String("Text"))
+        updateNoteTextEditor(annotation);
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidChangeAnnotations(this, {annotation});
 }

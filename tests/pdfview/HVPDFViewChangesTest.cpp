@@ -11,6 +11,7 @@
 #include "platform/pdf/PDFAnnotationKinds.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "tests/pdfview/LoggingDelegate.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
@@ -20,27 +21,6 @@
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
-
-// Every report of the view, as a line of text: "add 1", "remove 2", "change", "select".
-struct LoggingDelegate : HVPDFViewDelegate {
-    QStringList log;
-    void HVPDFViewDidSelectAnnotationsWhoSelect(HVPDFView*, const HVAnnotationList& list, HVWhoSelect) override
-    {
-        log << QString("select %1").arg(list.size());
-    }
-    void HVPDFViewDidAddAnnotations(HVPDFView*, const HVAnnotationList& list) override
-    {
-        log << QString("add %1").arg(list.size());
-    }
-    void HVPDFViewDidRemoveAnnotations(HVPDFView*, const HVAnnotationList& list) override
-    {
-        log << QString("remove %1").arg(list.size());
-    }
-    void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList&) override { log << "change"; }
-    void HVPDFViewDidSetAnnotations(HVPDFView*, const HVAnnotationList&) override { log << "set"; }
-    void HVPDFViewDidChangePages(HVPDFView*) override { log << "pages"; }
-    QStringList take() { return std::exchange(log, {}); }
-};
 
 // What a step changes of an annotation.
 struct State {

@@ -47,6 +47,7 @@ protected:
         view.setUndoManager(&undo);
         view.setDocument(document);
         view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)); // laid out before points are taken
     }
     // Shows `pageIndex` at `scale` with the page rectangle `area` in view.
     PDFPageRef showPage(int pageIndex, double scale, const QRectF& area)
@@ -54,6 +55,7 @@ protected:
         view.setScaleFactor(scale);
         const PDFPageRef page = document->page(pageIndex);
         view.goToRectOnPage(area, page);
+        QCoreApplication::processEvents(); // the scroll bars settle, and with them the layout
         return page;
     }
     QPointF toView(const PDFPageRef& page, QPointF point) const { return view.convertPointFromPage(point, page); }
@@ -63,6 +65,7 @@ protected:
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents(); // each event in its own turn, as from the window system
     }
     // A drag in view coordinates through a few intermediate points.
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = {})
@@ -203,6 +206,37 @@ TEST_F(HVPDFViewInputTest, ClicksMakeOnlyWhatNeedsNoDrag)
     EXPECT_EQ(view.activeAnnotation(), note);
 }
 
+// Lines and ink are their strokes: level, upright, or back at the start's height, they are
+// kept, and only the rectangle of the gesture spans no area.
+TEST_F(HVPDFViewInputTest, StrokesLevelWithTheirStartAreKept)
+{
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const PDFPageRef page = showPage(1, 2.5, QRectF(150, 350, 100, 100));
+    const struct {
+        unsigned tool;
+        std::vector<QPointF> path; // page space, from press to release
+        QRectF within;             // what the annotation's bounds must cover
+    } cases[] = {
+        {HVPDFAnnotationToolLine, {{160, 400}, {200, 400}, {240, 400}}, {160, 399, 80, 2}},
+        {HVPDFAnnotationToolArrow, {{200, 360}, {200, 400}, {200, 440}}, {199, 360, 2, 80}},
+        {HVPDFAnnotationToolInk, {{160, 400}, {180, 430}, {200, 440}, {220, 430}, {240, 400}}, {160, 400, 80, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        view.setSelectedAnnotationTool(c.tool);
+        const size_t before = page->annotations().size();
+        send(QEvent::MouseButtonPress, toView(page, c.path.front()), Qt::LeftButton);
+        for (QPointF at : c.path)
+            send(QEvent::MouseMove, toView(page, at), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, toView(page, c.path.back()), Qt::NoButton);
+        ASSERT_EQ(page->annotations().size(), before + 1);
+        const QRectF bounds = page->annotations().back()->bounds();
+        EXPECT_TRUE(bounds.contains(c.within.adjusted(0.5, 0.5, -0.5, -0.5)))
+            << bounds.x() << "," << bounds.y() << " " << bounds.width() << "x" << bounds.height();
+        EXPECT_EQ(undo.undoActionName(), "Add Annotation");
+    }
+}
+
 TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
 {
     int beeps = 0;
@@ -288,7 +322,9 @@ TEST_F(HVPDFViewInputTest, StampsArePlacedAtTheirImageSizeAndSizelessOnesBeep)
     EXPECT_EQ(placed->appearanceImage().size(), QSize(60, 30));
     EXPECT_TRUE(HVAnnotationOf(placed)->canFlatten());
     Beep::setHandler({});
-    undo.undo(); // both placings fell in one turn of the event loop: one undo group
+    undo.undo(); // each placing came in its own turn of the event loop: one step each
+    EXPECT_EQ(page->annotations().size(), 1u);
+    undo.undo();
     EXPECT_TRUE(page->annotations().empty());
 }
 
@@ -506,18 +542,28 @@ TEST_F(HVPDFViewInputTest, DraggingMovesTheAnnotationWithinAndAcrossPagesAsOneSt
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(view.visibleContentRect().contains(toView(second, {200, 200})));
-    drag(toView(first, {165, 355}), toView(second, {200, 200}));
+    // Over the page break, back and over again in one drag: one step, one report.
+    const QPointF onFirst = toView(first, {165, 355}), onSecond = toView(second, {200, 200});
+    send(QEvent::MouseButtonPress, onFirst, Qt::LeftButton);
+    for (QPointF at : {onSecond, onFirst, onSecond})
+        send(QEvent::MouseMove, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, onSecond, Qt::NoButton);
     EXPECT_EQ(square->page(), second);
     EXPECT_NEAR(square->bounds().left(), 175, 1.0);
     EXPECT_NEAR(square->bounds().top(), 175, 1.0);
+    EXPECT_EQ(undo.undoActionName(), "Move Annotation");
+    EXPECT_EQ(delegate.changed.size(), 2u);
     undo.undo();
     EXPECT_EQ(square->page(), first);
     EXPECT_EQ(square->bounds(), QRectF(140, 330, 50, 50));
+    EXPECT_EQ(undo.redoActionName(), "Move Annotation");
     undo.undo();
     EXPECT_EQ(square->bounds(), QRectF(100, 300, 50, 50));
+    EXPECT_FALSE(undo.canUndo());
     undo.redo();
     undo.redo();
     EXPECT_EQ(square->page(), second);
+    EXPECT_FALSE(undo.canRedo());
 }
 
 } // namespace

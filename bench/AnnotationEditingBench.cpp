@@ -1,0 +1,152 @@
+// The PDF view while annotations are edited on a page holding 500 of them: one mouse move
+// of a drag (moving an annotation; drawing a rectangle's preview) with the repaint it
+// asks for, and the time from the end of an edit until the page's new image has arrived.
+#include "BenchSupport.h"
+#include "model/SKPDFAnnotationInk.h"
+#include "model/SKPDFAnnotationLine.h"
+#include "model/SKPDFAnnotationShapes.h"
+#include "pdfview/HVPDFView.h"
+#include "platform/UndoManager.h"
+#include "platform/UserDefaults.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFRenderQueue.h"
+#include "tests/support/PdfFixtures.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kAnnotations = 500;
+
+// Preferences of a folder of their own, set before the view reads them.
+struct Preferences {
+    Preferences() { UserDefaults::setStorageDirectory(dir.path()); }
+    QTemporaryDir dir;
+};
+
+// A shown 900 x 1000 view at 100% of a page of text holding 500 squares, ellipses, lines
+// and ink strokes in a grid of 20 by 25, its image rendered.
+struct EditedPage {
+    Preferences preferences;
+    bench::ModelClasses model;
+    PDFDocumentRef doc;
+    UndoManager undo;
+    HVPDFView view;
+    PDFPageRef page;
+
+    EditedPage()
+    {
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines << QStringLiteral("Line %1 of a page of text under the annotations.").arg(i + 1);
+        doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, lines}}));
+        page = doc->page(0);
+        for (int i = 0; i < kAnnotations; ++i) {
+            const QRectF cell(16 + (i % 20) * 29, 16 + (i / 20) * 30, 24, 24);
+            switch (i % 4) {
+            case 0: page->addAnnotation(SKPDFAnnotationSquare::initWithBounds(cell)); break;
+            case 1: page->addAnnotation(SKPDFAnnotationCircle::initWithBounds(cell)); break;
+            case 2:
+                page->addAnnotation(
+                    SKPDFAnnotationLine::initWithBoundsStartPointEndPoint(cell, cell.topLeft(), cell.bottomRight()));
+                break;
+            default: {
+                auto ink = SKPDFAnnotationInk::initWithBounds(cell);
+                QPainterPath stroke(QPointF(2, 2));
+                stroke.cubicTo(QPointF(6, 22), QPointF(18, 2), QPointF(22, 22));
+                ink->setPaths({stroke});
+                page->addAnnotation(ink);
+            }
+            }
+        }
+        view.resize(900, 1000);
+        view.setUndoManager(&undo);
+        view.setDocument(doc);
+        view.setScaleFactor(1);
+        view.show();
+        (void)QTest::qWaitForWindowExposed(&view);
+        waitForImage();
+    }
+    QPoint onPage(QPointF point) const { return view.convertPointFromPage(point, page).toPoint(); }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QWidget* target = view.viewport();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, {});
+        QApplication::sendEvent(target, &event);
+    }
+    // Until the page's image is of its current content.
+    void waitForImage()
+    {
+        auto* queue = view.findChild<PDFRenderQueue*>();
+        const QSize pixels = (view.frameForPage(page).size() * view.devicePixelRatioF()).toSize();
+        bool exact = false;
+        while (queue->image(page.get(), pixels, &exact), !exact)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    // One mouse move of the drag under way, 3 pixels to one side and then back, and the
+    // repaint it asks for.
+    void moveStep(benchmark::State& state, QPoint at)
+    {
+        int step = 0;
+        for (auto _ : state) {
+            send(QEvent::MouseMove, at + QPoint(step++ % 2 ? 0 : 3, 0), Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+};
+
+void DragMoveStep_View(benchmark::State& state)
+{
+    EditedPage edited;
+    const PDFAnnotationRef square = edited.page->annotations()[kAnnotations / 2];
+    const QPoint at = edited.onPage(square->bounds().center());
+    edited.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    edited.moveStep(state, at);
+}
+
+void DrawPreviewStep_View(benchmark::State& state)
+{
+    EditedPage edited;
+    edited.view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    edited.view.setSelectedAnnotationTool(HVPDFAnnotationToolSquare);
+    const QPoint from = edited.onPage({100, 200}), at = edited.onPage({400, 600});
+    edited.send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    edited.moveStep(state, at);
+}
+
+// A whole move (press, move by 4 pixels, release); timed from the release to the arrival
+// of the page's new image. The counter gives the main thread's busy time meanwhile.
+void EditToNewImage_View(benchmark::State& state)
+{
+    EditedPage edited;
+    auto* app = bench::TimedApplication::instance();
+    const PDFAnnotationRef square = edited.page->annotations()[kAnnotations / 2];
+    double busy = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QPoint at = edited.onPage(square->bounds().center());
+        const QPoint to = at + QPoint(round++ % 2 ? -4 : 4, 0);
+        edited.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        edited.send(QEvent::MouseMove, to, Qt::LeftButton);
+        edited.send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        app->resetTimes();
+        QElapsedTimer timer;
+        timer.start();
+        edited.waitForImage();
+        state.SetIterationTime(timer.nsecsElapsed() * 1e-9);
+        busy += app->busyMs();
+    }
+    state.counters["main_thread_ms"] = benchmark::Counter(busy, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(DragMoveStep_View)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(DrawPreviewStep_View)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(EditToNewImage_View)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);

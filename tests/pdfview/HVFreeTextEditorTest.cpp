@@ -1,0 +1,345 @@
+#include "model/SKPDFAnnotationFreeText.h"
+#include "pdfview/HVFreeTextEditor.h"
+#include "pdfview/HVPDFView.h"
+#include "platform/UndoManager.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFViewEditorContainer.h"
+#include "tests/support/PdfFixtures.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingDelegate : HVPDFViewDelegate {
+    std::vector<HVAnnotationList> removed, changed;
+    void HVPDFViewDidRemoveAnnotations(HVPDFView*, const HVAnnotationList& list) override { removed.push_back(list); }
+    void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList& list) override { changed.push_back(list); }
+};
+
+// A view of two pages, the second turned by 90 degrees, with an undo manager.
+class HVFreeTextEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = PDFDocument::openData(
+            fixtures::pdfWithPages({{{612, 792}, 0, {"Plain page"}}, {{612, 792}, 90, {"Turned page"}}}));
+        ASSERT_TRUE(document);
+        view.resize(900, 900);
+        view.setHvDelegate(&delegate);
+        view.setUndoManager(&undo);
+        view.setDocument(document);
+        view.show();
+    }
+    PDFPageRef showPage(int pageIndex, double scale, const QRectF& area)
+    {
+        view.setScaleFactor(scale);
+        const PDFPageRef page = document->page(pageIndex);
+        view.goToRectOnPage(area, page);
+        return page;
+    }
+    void send(QEvent::Type type, QPointF at)
+    {
+        QWidget* target = view.viewport();
+        const bool pressed = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, pressed ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    void click(QPointF at)
+    {
+        send(QEvent::MouseButtonPress, at);
+        send(QEvent::MouseButtonRelease, at);
+    }
+    void doubleClick(QPointF at)
+    {
+        click(at);
+        send(QEvent::MouseButtonDblClick, at);
+        send(QEvent::MouseButtonRelease, at);
+    }
+    // One turn of the event loop, which closes the undo step of what happened in it.
+    static void nextTurn() { QCoreApplication::processEvents(); }
+    // A new box made by a click of the free-text tool at `point` of `page`.
+    PDFAnnotationRef makeBox(const PDFPageRef& page, QPointF point)
+    {
+        view.setSelectedViewMode(HVPDFViewModeAnnotate);
+        view.setSelectedAnnotationTool(HVPDFAnnotationToolFreeText);
+        click(view.convertPointFromPage(point, page));
+        nextTurn();
+        view.setSelectedViewMode(HVPDFViewModeSelect);
+        view.setSelectedAnnotationTool(HVPDFAnnotationToolNone);
+        return page->annotations().empty() ? nullptr : page->annotations().back();
+    }
+    PDFAnnotationRef addBox(const PDFPageRef& page, const QRectF& bounds, const QString& text)
+    {
+        auto box = SKPDFAnnotationFreeText::initWithBounds(bounds);
+        box->setContents(text);
+        page->addAnnotation(box);
+        view.annotationsChangedOnPage(page);
+        return box;
+    }
+    HVFreeTextEditor* editor()
+    {
+        for (QWidget* widget : view.editorContainer()->editors())
+            if (auto* found = qobject_cast<HVFreeTextEditor*>(widget))
+                return found;
+        return nullptr;
+    }
+    // The editor lies on `bounds` of `page`, to the pixel.
+    void expectCovers(const PDFPageRef& page, const QRectF& bounds)
+    {
+        ASSERT_TRUE(editor());
+        const QRectF expected = view.convertRectFromPage(bounds, page);
+        const QRect shown = editor()->geometry();
+        EXPECT_NEAR(shown.x(), expected.x(), 1);
+        EXPECT_NEAR(shown.y(), expected.y(), 1);
+        EXPECT_NEAR(shown.x() + shown.width(), expected.right(), 1);
+        EXPECT_NEAR(shown.y() + shown.height(), expected.bottom(), 1);
+    }
+    void type(const QString& text) { QTest::keyClicks(editor()->textView(), text); }
+    qint64 areaAt(QPointF at) const
+    {
+        const QMouseEvent moved(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                Qt::NoModifier);
+        return view.areaOfInterestForMouse(&moved);
+    }
+
+    PDFDocumentRef document;
+    RecordingDelegate delegate;
+    UndoManager undo;
+    HVPDFView view;
+};
+
+double top(const QRectF& pageRect) { return pageRect.y() + pageRect.height(); } // y grows upwards
+
+TEST_F(HVFreeTextEditorTest, EditorLiesOnTheBoxAtEveryZoomAndRotationAndGrowsWithTheText)
+{
+    const struct {
+        int page;
+        double scale;
+    } layouts[] = {{0, 1.0}, {0, 2.5}, {1, 1.0}, {1, 2.5}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << "page " << layout.page << " at " << layout.scale);
+        const QPointF at(150, 500);
+        const PDFPageRef page = showPage(layout.page, layout.scale, QRectF(at, QSizeF(200, 60)).adjusted(-20, -60, 0, 0));
+        const PDFAnnotationRef box = makeBox(page, at);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(view.isFreeTextEditing());
+        EXPECT_FALSE(box->shouldDisplay()); // the editor shows the text instead
+        const QRectF start = box->bounds();
+        expectCovers(page, start);
+        EXPECT_TRUE(areaAt(editor()->geometry().center()) & HVPDFView::HVFreeTextEditorArea);
+        EXPECT_FALSE(areaAt(editor()->geometry().bottomRight() + QPoint(40, 40)) & HVPDFView::HVFreeTextEditorArea);
+
+        type("Hello there, page");
+        const QRectF oneLine = editor()->boundsForTextView();
+        EXPECT_GT(oneLine.width(), start.width()); // a new box widens
+        EXPECT_DOUBLE_EQ(oneLine.x(), start.x());
+        EXPECT_DOUBLE_EQ(top(oneLine), top(start));
+        expectCovers(page, oneLine);
+
+        QTest::keyClick(editor()->textView(), Qt::Key_Return);
+        type("second");
+        const QRectF twoLines = editor()->boundsForTextView();
+        EXPECT_NEAR(twoLines.height(), 2 * oneLine.height(), 3); // downwards, by a line
+        EXPECT_DOUBLE_EQ(twoLines.width(), oneLine.width());
+        EXPECT_DOUBLE_EQ(top(twoLines), top(start));
+        expectCovers(page, twoLines);
+        // The text runs along the page, turned with it.
+        EXPECT_NEAR(editor()->textView()->width(), twoLines.width() * layout.scale, 2);
+        EXPECT_NEAR(editor()->textView()->height(), twoLines.height() * layout.scale, 2);
+
+        // Zooming keeps it on the box, its text at the new scale.
+        const double size = editor()->textView()->font().pointSizeF();
+        view.setScaleFactor(layout.scale * 2);
+        expectCovers(page, twoLines);
+        EXPECT_NEAR(editor()->textView()->font().pointSizeF(), 2 * size, 0.01);
+        view.setScaleFactor(layout.scale);
+        nextTurn();
+
+        const size_t reports = delegate.changed.size();
+        view.activeThisAnnotation(nullptr);
+        EXPECT_FALSE(view.isFreeTextEditing());
+        EXPECT_FALSE(editor());
+        EXPECT_EQ(box->contents(), "Hello there, page\nsecond");
+        EXPECT_EQ(box->bounds(), twoLines);
+        EXPECT_TRUE(box->shouldDisplay());
+        ASSERT_GT(delegate.changed.size(), reports);
+        EXPECT_EQ(delegate.changed[reports], HVAnnotationList{box});
+        EXPECT_EQ(undo.undoActionName(), "Change Annotation Text");
+
+        undo.undo();
+        EXPECT_EQ(box->contents(), "");
+        EXPECT_EQ(box->bounds(), start);
+        undo.redo();
+        EXPECT_EQ(box->contents(), "Hello there, page\nsecond");
+        EXPECT_EQ(box->bounds(), twoLines);
+        page->removeAnnotation(box);
+        undo.removeAllActions();
+    }
+}
+
+TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegistersNothing)
+{
+    const PDFPageRef page = showPage(0, 1.5, QRectF(100, 400, 200, 200));
+    const QRectF bounds(120, 500, 120, 30);
+    const PDFAnnotationRef box = addBox(page, bounds, "Old text");
+    std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setBorderStyleLineWidthDashPattern(0, 2, std::nullopt);
+    std::static_pointer_cast<SKPDFAnnotationFreeText>(box)->setFontColor(QColor(220, 0, 0));
+    box->setColor(QColor(0, 200, 0));
+    const QPointF inside = view.convertPointFromPage(bounds.center(), page);
+    const QPointF beside = view.convertPointFromPage({110, 420}, page);
+
+    doubleClick(inside);
+    ASSERT_TRUE(view.isFreeTextEditing());
+    EXPECT_EQ(editor()->textView()->toPlainText(), "Old text");
+    expectCovers(page, bounds);
+    // The text lies inside the border, drawn at the view's scale.
+    EXPECT_EQ(editor()->textView()->size(), editor()->rect().adjusted(3, 3, -3, -3).size());
+    // In the font colour, which the border takes too, on the box's background.
+    const QImage shown = editor()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(1, shown.height() / 2), QColor(220, 0, 0));
+    EXPECT_EQ(shown.pixelColor(shown.width() - 6, shown.height() / 2), QColor(0, 200, 0));
+    int red = 0;
+    for (int x = 4; x < shown.width() - 4; ++x)
+        for (int y = 4; y < shown.height() - 4; ++y)
+            red += shown.pixelColor(x, y).red() > 150 && shown.pixelColor(x, y).green() < 100;
+    EXPECT_GT(red, 20);
+    nextTurn();
+    type(" and more words than the width holds");
+    const QRectF grown = editor()->boundsForTextView();
+    EXPECT_DOUBLE_EQ(grown.width(), bounds.width());
+    EXPECT_GT(grown.height(), bounds.height());
+    EXPECT_DOUBLE_EQ(top(grown), top(bounds));
+    click(beside); // leaving the box commits
+    nextTurn();
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_EQ(box->contents(), "Old text and more words than the width holds");
+    EXPECT_EQ(box->bounds(), grown);
+    EXPECT_EQ(undo.undoActionName(), "Change Annotation Text");
+    undo.undo();
+    EXPECT_EQ(box->contents(), "Old text");
+    EXPECT_EQ(box->bounds(), bounds);
+    EXPECT_FALSE(undo.canUndo()); // one step
+
+    // Escape drops the typed text; committing the text unchanged leaves no step either.
+    doubleClick(inside);
+    type(" dropped");
+    QTest::keyClick(editor()->textView(), Qt::Key_Escape);
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_TRUE(box->shouldDisplay());
+    doubleClick(inside);
+    click(beside);
+    nextTurn();
+    EXPECT_EQ(box->contents(), "Old text");
+    EXPECT_EQ(box->bounds(), bounds);
+    EXPECT_TRUE(box->shouldDisplay());
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST_F(HVFreeTextEditorTest, ABoxLeftEmptyIsRemovedWithUndoThatBringsItBackVisible)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
+    const struct {
+        const char* name;
+        bool existing;
+        bool escape;
+    } cases[] = {{"new box committed", false, false}, {"new box escaped", false, true},
+                 {"text deleted", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PDFAnnotationRef box;
+        if (c.existing) {
+            box = addBox(page, QRectF(120, 500, 120, 30), "abc");
+            doubleClick(view.convertPointFromPage({150, 515}, page));
+            nextTurn();
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(editor()->textView(), Qt::Key_Backspace);
+        } else {
+            box = makeBox(page, {150, 500});
+        }
+        ASSERT_TRUE(view.isFreeTextEditing());
+        const size_t removals = delegate.removed.size();
+        if (c.escape)
+            QTest::keyClick(editor()->textView(), Qt::Key_Escape);
+        else
+            view.activeThisAnnotation(nullptr);
+        nextTurn();
+        EXPECT_FALSE(box->page());
+        EXPECT_TRUE(page->annotations().empty());
+        ASSERT_EQ(delegate.removed.size(), removals + 1); // reported once
+        EXPECT_EQ(delegate.removed.back(), HVAnnotationList{box});
+        EXPECT_EQ(undo.undoActionName(), "Remove Annotation");
+        undo.undo();
+        EXPECT_EQ(box->page(), page);
+        EXPECT_TRUE(box->shouldDisplay());
+        EXPECT_EQ(box->contents(), c.existing ? "abc" : "");
+        page->removeAnnotation(box);
+        undo.removeAllActions();
+    }
+}
+
+// A restyle while typing (the font from the tool strip) or a resize reaches the editor
+// without losing what was typed.
+TEST_F(HVFreeTextEditorTest, FontChangeOrResizeWhileTypingKeepsTheText)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
+    const PDFAnnotationRef box = makeBox(page, {150, 500});
+    view.activeThisAnnotation(box);
+    type("Keep me");
+    const auto freeText = std::static_pointer_cast<SKPDFAnnotationFreeText>(box);
+    QFont font = freeText->textFont();
+    font.setPointSizeF(24);
+    view.setFont(HVFontWellItem(font, 0));
+    ASSERT_TRUE(view.isFreeTextEditing());
+    EXPECT_EQ(editor()->textView()->toPlainText(), "Keep me");
+    EXPECT_NEAR(editor()->textView()->font().pointSizeF() * editor()->logicalDpiY() / 72.0, 24, 0.01);
+    // So does a resize by a handle: the editor follows the box.
+    view.setResizedBounds(box, box->bounds().adjusted(0, 0, 80, 0));
+    expectCovers(page, box->bounds());
+    EXPECT_EQ(editor()->textView()->toPlainText(), "Keep me");
+    view.activeThisAnnotation(nullptr);
+    EXPECT_EQ(box->contents(), "Keep me");
+    EXPECT_DOUBLE_EQ(freeText->textFont().pointSizeF(), 24);
+}
+
+TEST_F(HVFreeTextEditorTest, AViewGoingAwayCommitsTheTypedText)
+{
+    auto other = std::make_unique<HVPDFView>();
+    other->resize(600, 600);
+    other->setDocument(document);
+    other->show();
+    const PDFPageRef page = document->page(0);
+    const PDFAnnotationRef box = addBox(page, QRectF(100, 600, 100, 20), "Was");
+    other->openFreeTextEditor(box, false);
+    ASSERT_TRUE(other->isFreeTextEditing());
+    auto* open = qobject_cast<HVFreeTextEditor*>(other->editorContainer()->editors().front());
+    ASSERT_TRUE(open);
+    open->textView()->insertPlainText(" kept");
+    other.reset();
+    EXPECT_EQ(box->contents(), "Was kept");
+    EXPECT_TRUE(box->shouldDisplay());
+}
+
+TEST_F(HVFreeTextEditorTest, SavedFileShowsTheTypedText)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
+    const PDFAnnotationRef box = makeBox(page, {150, 500});
+    type("Typed in place");
+    view.activeThisAnnotation(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("typed.pdf");
+    ASSERT_TRUE(document->writeToFile(path));
+    const QString text = fixtures::textWithMutool(path, 0);
+    if (text.isNull())
+        GTEST_SKIP() << "mutool is not installed";
+    EXPECT_TRUE(text.contains("Typed in place")) << text.toStdString();
+}
+
+} // namespace
