@@ -13,6 +13,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFSelection.h"
+#include "tests/pdfview/LoggingDelegate.h"
 #include "tests/support/AnnotationFixtures.h"
 #include "tests/support/PdfFixtures.h"
 
@@ -40,28 +41,16 @@
 
 namespace {
 
-// Every report of the view, as a line of text.
-struct LoggingDelegate : HVPDFViewDelegate {
-    QStringList log;
+// Every report of the view, as a line of text, also the inspector, outline and bookmark
+// requests; the last changed annotations and the selection handed over.
+struct CommandDelegate : LoggingDelegate {
+    HVAnnotationList changed;
     std::shared_ptr<PDFSelection> selection;
-    void HVPDFViewDidSelectAnnotationsWhoSelect(HVPDFView*, const HVAnnotationList& list, HVWhoSelect) override
+    void HVPDFViewDidChangeAnnotations(HVPDFView* view, const HVAnnotationList& list) override
     {
-        log << QString("select %1").arg(list.size());
+        LoggingDelegate::HVPDFViewDidChangeAnnotations(view, list);
+        changed = list;
     }
-    void HVPDFViewDidAddAnnotations(HVPDFView*, const HVAnnotationList& list) override
-    {
-        log << QString("add %1").arg(list.size());
-    }
-    void HVPDFViewDidRemoveAnnotations(HVPDFView*, const HVAnnotationList& list) override
-    {
-        log << QString("remove %1").arg(list.size());
-    }
-    void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList& list) override
-    {
-        log << QString("change %1").arg(list.size());
-    }
-    void HVPDFViewDidSetAnnotations(HVPDFView*, const HVAnnotationList&) override { log << "set"; }
-    void HVPDFViewDidChangePages(HVPDFView*) override { log << "pages"; }
     void HVPDFViewShowInspector(HVPDFView*, bool show) override { log << QString("inspector %1").arg(show); }
     void HVPDFViewAddOutlineFromSelection(HVPDFView*, const std::shared_ptr<PDFSelection>& s) override
     {
@@ -73,7 +62,6 @@ struct LoggingDelegate : HVPDFViewDelegate {
         log << "bookmark";
         selection = s;
     }
-    QStringList take() { return std::exchange(log, {}); }
 };
 
 struct BeepCounter {
@@ -162,7 +150,7 @@ struct Tab {
     }
     PDFDocumentRef document;
     UndoManager undo;
-    LoggingDelegate delegate;
+    CommandDelegate delegate;
     HVPDFView view;
 };
 
@@ -563,7 +551,8 @@ TEST_F(HVPDFViewEditCommandsTest, ClearAllFormsEmptiesEveryFieldAndCannotBeUndon
             values << button->fieldName() + "=" + QString::number(button->state());
     }
     EXPECT_EQ(values, (QStringList{"name=", "agree=0", "colour=", "size=0", "size=0"}));
-    EXPECT_EQ(tab.delegate.take(), QStringList{"change 5"});
+    EXPECT_EQ(tab.delegate.take(), QStringList{"change"});
+    EXPECT_EQ(tab.delegate.changed.size(), 5u);
     EXPECT_FALSE(tab.undo.canUndo());
 }
 
