@@ -2,6 +2,7 @@
 
 #include "foundation/HVUtilities.h"
 #include "model/HVAnnotation.h"
+#include "model/HVPDFUtil.h"
 #include "model/HVSignature.h"
 #include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationFreeText.h"

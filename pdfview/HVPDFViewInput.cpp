@@ -8,6 +8,7 @@
 #include "model/SKPDFAnnotationInk.h"
 #include "model/SKPDFAnnotationLine.h"
 #include "model/HVAnnotation.h"
+#include "model/HVPDFUtil.h"
 #include "platform/UndoManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"

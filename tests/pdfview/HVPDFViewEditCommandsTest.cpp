@@ -95,7 +95,7 @@ struct Tab {
     }
     std::unique_ptr<QMenu> menu()
     {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view.viewport()->mapToGlobal(QPoint(10, 10)));
         return std::unique_ptr<QMenu>(view.menuForEvent(&event));
     }
     // The titles of the menu's items, "-" for a separator; disabled items in brackets.
@@ -425,8 +425,9 @@ TEST_F(HVPDFViewEditCommandsTest, CutAndDeleteActOnlyOnAnAnnotationThatAllowsThe
         (tab.view.*c.command)();
         SCOPED_TRACE(c.active ? c.active->type().toStdString() : "none");
         EXPECT_EQ(beeps.count - before, c.acts ? 0 : 1);
-        if (c.active && c.active != field)
+        if (c.active && c.active != field) {
             EXPECT_EQ(!c.active->page(), c.acts);
+        }
     }
     EXPECT_TRUE(firstOfType(page, "Widget"));
     EXPECT_EQ(tab.undo.undoActionName(), "Remove Annotation");
