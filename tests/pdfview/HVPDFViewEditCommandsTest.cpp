@@ -10,7 +10,9 @@
 #include "platform/UserDefaults.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
+#include "platform/pdf/PDFDestination.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFOutline.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFSelection.h"
 #include "tests/pdfview/LoggingDelegate.h"
@@ -483,9 +485,17 @@ TEST_F(HVPDFViewEditCommandsTest, ArrangeMovesTheActiveAnnotationInTheDrawingOrd
 
 TEST_F(HVPDFViewEditCommandsTest, FlattenAsksFirstAndItsUndoBringsThePageBackWithItsAnnotation)
 {
-    Tab tab(threePages());
+    // A link on the third page and an outline item lead to the first page.
+    Tab tab(fixtures::withLink(threePages(), 2, QRectF(72, 72, 50, 20), 0));
     const PDFPageRef page = tab.document->page(0);
     const PDFAnnotationRef square = addSquare(page, {100, 100, 80, 60});
+    const auto link = std::dynamic_pointer_cast<PDFAnnotationLink>(tab.document->page(2)->annotations().front());
+    ASSERT_TRUE(link);
+    auto root = PDFOutline::create();
+    auto item = PDFOutline::create();
+    item->setDestination(PDFDestination(page, QPointF(0, 792)));
+    root->insertChildAtIndex(item, 0);
+    tab.document->setOutlineRoot(root);
     tab.view.activeThisAnnotation(square);
 
     tab.view.flatten();
@@ -505,10 +515,14 @@ TEST_F(HVPDFViewEditCommandsTest, FlattenAsksFirstAndItsUndoBringsThePageBackWit
     EXPECT_EQ(tab.document->pageCount(), 3);
     EXPECT_EQ(tab.undo.undoActionName(), "Flatten");
     EXPECT_EQ(tab.delegate.take().back(), "pages");
+    EXPECT_EQ(link->destination().page(), flat);
+    EXPECT_EQ(item->destination().page(), flat);
 
     tab.undo.undo();
     EXPECT_EQ(tab.document->page(0), page);
     EXPECT_EQ(page->annotations(), HVAnnotationList{square});
+    EXPECT_EQ(link->destination().page(), page);
+    EXPECT_EQ(item->destination().page(), page);
     tab.undo.redo();
     EXPECT_TRUE(tab.document->page(0)->annotations().empty());
 
