@@ -92,14 +92,10 @@ void PDFAnnotation::synthesiseAppearance()
             dash += QByteArray::number(length) + ' ';
         dash += "] 0 d\n";
     }
-    int redrawn = 0;
-    fz::attempt([&] {
-        // Setting the flags to themselves marks the annotation changed, so that MuPDF
-        // redraws it in the document itself.
-        pdf_set_annot_flags(c, annot, pdf_annot_flags(c, annot));
-        redrawn = pdf_update_annot(c, annot);
-    });
-    if (!redrawn)
+    // Setting the flags to themselves marks the annotation changed, so that MuPDF
+    // redraws it in the document itself.
+    fz::attempt([&] { pdf_set_annot_flags(c, annot, pdf_annot_flags(c, annot)); });
+    if (!page->updateAnnotation(annot))
         return;
     fz_buffer* old = nullptr;
     fz_buffer* buffer = nullptr;

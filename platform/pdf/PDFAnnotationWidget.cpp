@@ -33,6 +33,17 @@ QString fieldValue(pdf_obj* dict)
     return fz::str(value);
 }
 
+// After MuPDF set the value of `widget`: redraws it and marks the page changed.
+void valueSet(const PDFAnnotation& annotation, pdf_annot* widget)
+{
+    const auto page = annotation.page();
+    if (!page)
+        return;
+    if (widget)
+        page->updateAnnotation(widget);
+    page->markChanged();
+}
+
 int fieldFlags(pdf_obj* dict)
 {
     int flags = 0;
@@ -93,12 +104,8 @@ void PDFAnnotationTextWidget::setStringValue(const QString& value)
     pdf_annot* widget = widgetFor(*this);
     const QByteArray utf8 = value.toUtf8();
     if (widget)
-        fz::attempt([&] {
-            pdf_set_text_field_value(fz::ctx(), widget, utf8.constData());
-            pdf_update_annot(fz::ctx(), widget);
-        });
-    if (auto page = this->page())
-        page->markChanged();
+        fz::attempt([&] { pdf_set_text_field_value(fz::ctx(), widget, utf8.constData()); });
+    valueSet(*this, widget);
 }
 
 int PDFAnnotationButtonWidget::state() const
@@ -115,12 +122,8 @@ void PDFAnnotationButtonWidget::setState(int state)
         return;
     pdf_annot* widget = widgetFor(*this);
     if (widget)
-        fz::attempt([&] {
-            pdf_toggle_widget(fz::ctx(), widget);
-            pdf_update_annot(fz::ctx(), widget);
-        });
-    if (auto page = this->page())
-        page->markChanged();
+        fz::attempt([&] { pdf_toggle_widget(fz::ctx(), widget); });
+    valueSet(*this, widget);
 }
 
 QString PDFAnnotationChoiceWidget::stringValue() const
@@ -133,10 +136,6 @@ void PDFAnnotationChoiceWidget::setStringValue(const QString& value)
     pdf_annot* widget = widgetFor(*this);
     const QByteArray utf8 = value.toUtf8();
     if (widget)
-        fz::attempt([&] {
-            pdf_set_choice_field_value(fz::ctx(), widget, utf8.constData());
-            pdf_update_annot(fz::ctx(), widget);
-        });
-    if (auto page = this->page())
-        page->markChanged();
+        fz::attempt([&] { pdf_set_choice_field_value(fz::ctx(), widget, utf8.constData()); });
+    valueSet(*this, widget);
 }

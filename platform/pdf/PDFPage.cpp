@@ -89,6 +89,8 @@ pdf_page* PDFPage::pdf() const
         return nullptr;
     }
     page_ = loaded;
+    if (annotationsLoaded_)
+        followListedDictionaries(); // loading draws annotations without appearance
     return page_;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+struct pdf_annot;
 struct pdf_page;
 struct pdf_obj;
 struct PDFPageText;
@@ -100,6 +101,9 @@ public:
 
     // Internal to the engine.
     pdf_page* pdf() const;
+    // MuPDF's update of an annotation of the loaded page (it may redraw the others too);
+    // true when its appearance changed.
+    bool updateAnnotation(pdf_annot* annotation) const;
     // The page's characters with their layout, made on first use, dropped when the page
     // changes and kept by the most recently read pages only (PDFPageText.cpp).
     std::shared_ptr<const PDFPageText> textLayout() const;
@@ -114,6 +118,9 @@ private:
     friend class PDFAnnotation;
     void rebind(const PDFDocumentRef& document, pdf_obj* object);
     void dropLoadedPage() const;
+    // The dictionaries the page lists, in order; the annotations handed out are given the
+    // document's dictionary for their object number first (PDFPageAnnotations.cpp).
+    std::vector<pdf_obj*> followListedDictionaries() const;
 
     std::weak_ptr<PDFDocument> document_;
     PDFDocumentRef ownDocument_; // a blank page's own document; the destructor drops obj_ first

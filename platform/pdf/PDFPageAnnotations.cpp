@@ -7,32 +7,48 @@
 #include "PDFDocument.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-// The annotation dictionaries listed in the page's /Annots, resolved, in order.
-std::vector<pdf_obj*> annotationDictionaries(pdf_obj* page)
+// An annotation dictionary listed in the page's /Annots, resolved, with the object number
+// it is listed by (0 when it is written into the array itself).
+struct Listed {
+    int num;
+    pdf_obj* dict;
+};
+
+std::vector<Listed> listedDictionaries(pdf_obj* page)
 {
     fz_context* c = fz::ctx();
-    std::vector<pdf_obj*> dicts;
+    std::vector<Listed> listed;
     int n = 0;
     pdf_obj* annots = nullptr;
     fz::attempt([&] {
         annots = pdf_dict_get(c, page, PDF_NAME(Annots));
         n = pdf_array_len(c, annots);
     });
-    dicts.reserve(size_t(n));
+    listed.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        pdf_obj* dict = nullptr;
+        Listed entry{0, nullptr};
         fz::attempt([&] {
-            dict = pdf_resolve_indirect(c, pdf_array_get(c, annots, i));
-            if (!pdf_is_dict(c, dict))
-                dict = nullptr;
+            pdf_obj* item = pdf_array_get(c, annots, i);
+            entry.num = pdf_is_indirect(c, item) ? pdf_to_num(c, item) : 0;
+            entry.dict = pdf_resolve_indirect(c, item);
+            if (!pdf_is_dict(c, entry.dict))
+                entry.dict = nullptr;
         });
-        if (dict)
-            dicts.push_back(dict);
+        if (entry.dict)
+            listed.push_back(entry);
     }
-    return dicts;
+    return listed;
+}
+
+bool sameDictionaries(const std::vector<pdf_obj*>& dicts, const std::vector<PDFAnnotationRef>& annotations)
+{
+    return dicts.size() == annotations.size()
+        && std::equal(dicts.begin(), dicts.end(), annotations.begin(),
+                      [](pdf_obj* d, const PDFAnnotationRef& a) { return a->object() == d; });
 }
 
 // A new reference to a dictionary of `doc`, giving it an object number when it has none.
@@ -51,15 +67,48 @@ pdf_obj* newReference(fz_context* c, pdf_document* doc, pdf_obj* dict)
 
 } // namespace
 
+std::vector<pdf_obj*> PDFPage::followListedDictionaries() const
+{
+    if (!obj_)
+        return {};
+    const std::vector<Listed> listed = listedDictionaries(obj_);
+    std::vector<pdf_obj*> dicts;
+    dicts.reserve(listed.size());
+    for (const Listed& entry : listed)
+        dicts.push_back(entry.dict);
+    if (annotations_.empty() || sameDictionaries(dicts, annotations_))
+        return dicts;
+    // MuPDF draws annotations that have no appearance stream for display only, when it
+    // loads the page or updates one of its annotations: it moves the dictionary it read
+    // into a table of its own and leaves a copy in the document; a repair reads every
+    // object anew. The object for a number takes the document's dictionary.
+    std::unordered_map<int, pdf_obj*> byNumber;
+    for (const Listed& entry : listed)
+        if (entry.num > 0)
+            byNumber.emplace(entry.num, entry.dict);
+    fz_context* c = fz::ctx();
+    for (const auto& annotation : annotations_) {
+        const auto it = byNumber.find(pdf_obj_parent_num(c, annotation->dict_));
+        if (it != byNumber.end() && it->second != annotation->dict_)
+            annotation->replaceDictionary(it->second);
+    }
+    return dicts;
+}
+
+bool PDFPage::updateAnnotation(pdf_annot* annotation) const
+{
+    int redrawn = 0;
+    fz::attempt([&] { redrawn = pdf_update_annot(fz::ctx(), annotation); });
+    followListedDictionaries();
+    return redrawn;
+}
+
 std::vector<PDFAnnotationRef> PDFPage::annotations()
 {
     if (!obj_)
         return {};
-    const std::vector<pdf_obj*> dicts = annotationDictionaries(obj_);
-    const bool same = annotationsLoaded_ && dicts.size() == annotations_.size()
-        && std::equal(dicts.begin(), dicts.end(), annotations_.begin(),
-                      [](pdf_obj* d, const PDFAnnotationRef& a) { return a->object() == d; });
-    if (same)
+    const std::vector<pdf_obj*> dicts = followListedDictionaries();
+    if (annotationsLoaded_ && sameDictionaries(dicts, annotations_))
         return annotations_;
 
     // The list changed behind our back (or is read for the first time): keep the objects

@@ -540,6 +540,57 @@ TEST(AnnotationWidget, FieldsAreReadAndSet)
     EXPECT_EQ(as<PDFAnnotationButtonWidget>(read[1])->state(), 1);
 }
 
+// MuPDF draws fields and annotations that have no appearance stream for display when it
+// loads the page and when it updates one of them: the objects taken before stay the
+// page's, with current values, and what is set through them is saved.
+TEST(AnnotationWidget, ObjectsStayThroughDrawingAndValueChanges)
+{
+    const QByteArray pdf = fixtures::withAnnotation(
+        fixtures::withChoiceAndRadioFields(fixtures::withFormFields(fixtures::pdfWithPageCount(1), 0), 0), 0,
+        "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /C [1 0 0] >>");
+    auto doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    auto page = doc->page(0);
+    const auto taken = page->annotations();
+    ASSERT_EQ(taken.size(), 6u);
+    auto text = as<PDFAnnotationTextWidget>(taken[0]);
+    auto box = as<PDFAnnotationButtonWidget>(taken[1]);
+    auto choice = as<PDFAnnotationChoiceWidget>(taken[2]);
+    auto square = as<PDFAnnotationSquare>(taken[5]);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        const char *text, *choice;
+        int box;
+    } steps[] = {
+        {"drawn", [&] { page->render(0.5); }, "Ann", "Red", 0},
+        {"text set", [&] { text->setStringValue("Bob"); }, "Bob", "Red", 0},
+        {"box set", [&] { box->setState(1); }, "Bob", "Red", 1},
+        {"choice set", [&] { choice->setStringValue("Blue"); }, "Bob", "Blue", 1},
+        {"drawn again", [&] { page->render(0.5); }, "Bob", "Blue", 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        // Read through the objects held before the page hands out its list again.
+        EXPECT_EQ(text->stringValue(), s.text);
+        EXPECT_EQ(choice->stringValue(), s.choice);
+        EXPECT_EQ(box->state(), s.box);
+        for (const PDFAnnotationRef& a : taken)
+            EXPECT_TRUE(a->page() == page) << a->type().toStdString();
+        EXPECT_TRUE(page->annotations() == taken);
+    }
+    square->setContents("kept");
+    page->removeAnnotation(choice);
+    EXPECT_FALSE(choice->page());
+
+    const auto read = reopened(doc)->page(0)->annotations();
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(as<PDFAnnotationTextWidget>(read[0])->stringValue(), "Bob");
+    EXPECT_EQ(as<PDFAnnotationButtonWidget>(read[1])->state(), 1);
+    EXPECT_EQ(read[4]->contents(), "kept");
+}
+
 } // namespace
 
 namespace {
