@@ -903,22 +903,21 @@ TEST_F(HVPDFViewEditCommandsTest, SaveAsAsksForTheFileOnTheWindow)
 TEST_F(HVPDFViewEditCommandsTest, FormSnapshotKeepsAndRestoresTheFieldValues)
 {
     Tab tab(fixtures::withFormFields(threePages(), 1));
-    // The fields of page 1, looked up afresh each time (the engine may hand out new objects
-    // for them once the page is loaded).
-    auto field = [&](const QString& fieldName) -> PDFAnnotationRef {
-        for (const PDFAnnotationRef& a : tab.document->page(1)->annotations())
-            if (auto widget = std::dynamic_pointer_cast<PDFAnnotationWidget>(a); widget && widget->fieldName() == fieldName)
-                return a;
-        return nullptr;
-    };
-    auto name = [&] { return std::dynamic_pointer_cast<PDFAnnotationTextWidget>(field("name")); };
-    auto agree = [&] { return std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(field("agree")); };
-    ASSERT_TRUE(name() && agree());
+    // The fields of page 1, taken once: the view's drawing and restoring keep them.
+    std::shared_ptr<PDFAnnotationTextWidget> name;
+    std::shared_ptr<PDFAnnotationButtonWidget> agree;
+    for (const PDFAnnotationRef& a : tab.document->page(1)->annotations()) {
+        if (auto text = std::dynamic_pointer_cast<PDFAnnotationTextWidget>(a); text && text->fieldName() == "name")
+            name = text;
+        if (auto box = std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(a); box && box->fieldName() == "agree")
+            agree = box;
+    }
+    ASSERT_TRUE(name && agree);
     EXPECT_EQ(tab.view.widgetsToCache(), "name\tText\tAnn\t");
-    agree()->setState(1);
+    agree->setState(1);
     const QString entries = "name\tText\tAnn\tagree\tButton\tON\t";
     EXPECT_EQ(tab.view.widgetsToCache(), entries);
-    EXPECT_EQ(tab.view.annotWithFieldname("agree"), agree());
+    EXPECT_EQ(tab.view.annotWithFieldname("agree"), agree);
     EXPECT_FALSE(tab.view.annotWithFieldname("nobody"));
 
     tab.view.goToPage(tab.document->page(2));
@@ -931,15 +930,15 @@ TEST_F(HVPDFViewEditCommandsTest, FormSnapshotKeepsAndRestoresTheFieldValues)
     EXPECT_FALSE(archive->shouldPrint());
     EXPECT_EQ(archive->bounds().size(), QSizeF(0, 0));
 
-    name()->setStringValue("Bob");
-    agree()->setState(0);
+    name->setStringValue("Bob");
+    agree->setState(0);
     tab.view.restorePDFWidgets();
-    EXPECT_EQ(name()->stringValue(), "Ann");
-    EXPECT_EQ(agree()->state(), 1);
+    EXPECT_EQ(name->stringValue(), "Ann");
+    EXPECT_EQ(agree->state(), 1);
 
     // Caching again replaces the snapshot; with nothing to keep there is none.
-    name()->setStringValue(QString());
-    agree()->setState(0);
+    name->setStringValue(QString());
+    agree->setState(0);
     tab.view.cachePDFWidgets();
     EXPECT_FALSE(tab.view.findWidgetArchive());
     EXPECT_FALSE(archive->page());
