@@ -448,3 +448,30 @@ TEST(PDFDocumentPages, PagesDrawAgainAfterARepairWhileOpen)
     EXPECT_EQ(doc->page(0), first);
     EXPECT_EQ(doc->indexForPage(last.get()), 2);
 }
+
+// The objects of a page's annotations taken before the repair stay the page's, and what is
+// set through them is saved.
+TEST(PDFDocumentPages, AnnotationsTakenBeforeARepairStayThePages)
+{
+    const QByteArray pdf = fixtures::withMisplacedObject(
+        fixtures::withFormFields(fixtures::withLink(fixtures::pdfWithPageCount(3), 1, QRectF(72, 72, 100, 20), 0), 0),
+        "/Subtype/Link");
+    ASSERT_FALSE(pdf.isEmpty());
+    PDFDocumentRef doc = PDFDocument::openData(pdf);
+    ASSERT_TRUE(doc);
+    const PDFPageRef page = doc->page(0);
+    const auto fields = page->annotations();
+    ASSERT_EQ(fields.size(), 2u);
+    const auto box = std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(fields[1]);
+    ASSERT_TRUE(box);
+    doc->page(1)->annotations();
+    ASSERT_TRUE(pdf_was_repaired(fz::ctx(), doc->pdf()));
+
+    EXPECT_TRUE(page->annotations() == fields);
+    EXPECT_TRUE(box->page() == page);
+    box->setState(1);
+    EXPECT_EQ(box->state(), 1);
+    const auto read = PDFDocument::openData(doc->dataRepresentation())->page(0)->annotations();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<PDFAnnotationButtonWidget>(read[1])->state(), 1);
+}
