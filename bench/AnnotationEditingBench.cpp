@@ -82,21 +82,25 @@ struct EditedPage {
     // Until the page's image is of its current content.
     void waitForImage()
     {
-        auto* queue = view.findChild<PDFRenderQueue*>();
+        PDFRenderQueue* queue = this->queue();
         const QSize pixels = (view.frameForPage(page).size() * view.devicePixelRatioF()).toSize();
         bool exact = false;
         while (queue->image(page.get(), pixels, &exact), !exact)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
+    PDFRenderQueue* queue() const { return view.findChild<PDFRenderQueue*>(); }
     // One mouse move of the drag under way, 3 pixels to one side and then back, and the
-    // repaint it asks for.
+    // repaint it asks for. The counter gives the display lists made per move.
     void moveStep(benchmark::State& state, QPoint at)
     {
         int step = 0;
+        const int lists = queue()->displayListsMade();
         for (auto _ : state) {
             send(QEvent::MouseMove, at + QPoint(step++ % 2 ? 0 : 3, 0), Qt::LeftButton);
             QApplication::processEvents();
         }
+        state.counters["display_lists"] =
+            benchmark::Counter(queue()->displayListsMade() - lists, benchmark::Counter::kAvgIterations);
         send(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 };
@@ -121,7 +125,8 @@ void DrawPreviewStep_View(benchmark::State& state)
 }
 
 // A whole move (press, move by 4 pixels, release); timed from the release to the arrival
-// of the page's new image. The counter gives the main thread's busy time meanwhile.
+// of the page's new image. The counters give the main thread's busy time meanwhile and the
+// display lists made per move.
 void EditToNewImage_View(benchmark::State& state)
 {
     EditedPage edited;
@@ -129,6 +134,7 @@ void EditToNewImage_View(benchmark::State& state)
     const PDFAnnotationRef square = edited.page->annotations()[kAnnotations / 2];
     double busy = 0;
     int round = 0;
+    const int lists = edited.queue()->displayListsMade();
     for (auto _ : state) {
         const QPoint at = edited.onPage(square->bounds().center());
         const QPoint to = at + QPoint(round++ % 2 ? -4 : 4, 0);
@@ -143,6 +149,8 @@ void EditToNewImage_View(benchmark::State& state)
         busy += app->busyMs();
     }
     state.counters["main_thread_ms"] = benchmark::Counter(busy, benchmark::Counter::kAvgIterations);
+    state.counters["display_lists"] =
+        benchmark::Counter(edited.queue()->displayListsMade() - lists, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

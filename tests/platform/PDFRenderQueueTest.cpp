@@ -3,6 +3,7 @@
 #include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,4 +190,40 @@ TEST(PDFRenderQueue, WorkNoLongerAskedForIsAbortedAndNeverShown)
     EXPECT_EQ(rendered, std::vector<const PDFPage*>{doc->page(0).get()});
     for (int i = 1; i < 12; ++i)
         EXPECT_TRUE(queue.image(doc->page(i).get(), big).isNull()) << "page " << i;
+}
+
+TEST(PDFRenderQueue, BurstOfEditsWaitsForTheRenderUnderWayAndEndsExact)
+{
+    QStringList lines;
+    for (int i = 0; i < 50; ++i)
+        lines << QStringLiteral("Line %1, long enough to take the workers a while at this size.").arg(i + 1);
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, lines}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    const QSize size = sizeAt(page, 4.0);
+    queue.request({{page, size}});
+    ASSERT_FALSE(waitForImage(queue, page, size).isNull());
+    int shown = 0;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++shown; });
+
+    // Edits coming faster than the page renders (turned upside down and back, so the size
+    // stays): each would otherwise make a display list and abort the render before it.
+    constexpr int kEdits = 21;
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < kEdits; ++i) {
+        page->setRotation(page->rotation() == 0 ? 180 : 0);
+        queue.invalidate(page.get());
+        queue.request({{page, size}});
+        QTest::qWait(5);
+    }
+    const qint64 burstMs = burst.elapsed();
+    const QImage image = waitForImage(queue, page, size);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(page->rotation(), 180);
+    EXPECT_LT(differingShare(image, page->render(4.0)), 0.005);
+    // A list per render that landed during the burst (each shown as it came), not per edit.
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(queue.displayListsMade(), kEdits / 2) << "burst of " << burstMs << " ms, " << shown << " shown";
 }
