@@ -227,3 +227,27 @@ TEST(PDFRenderQueue, BurstOfEditsWaitsForTheRenderUnderWayAndEndsExact)
     EXPECT_GT(shown, 0);
     EXPECT_LT(queue.displayListsMade(), kEdits / 2) << "burst of " << burstMs << " ms, " << shown << " shown";
 }
+
+TEST(PDFRenderQueue, RenderUnderWayWhenAntiAliasingIsTurnedOffIsNotTakenAsCurrent)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, {"Some text", "in grey edges"}}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    const QSize size = sizeAt(page, 4.0);
+    queue.request({{page, size}});
+    QTest::qWait(5); // a worker has taken it
+    queue.setAntiAlias(false);
+    queue.request({{page, size}});
+    const QImage image = waitForImage(queue, page, size).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    int grey = 0, black = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) {
+            const int g = qGray(image.pixel(col, row));
+            grey += g > 40 && g < 215;
+            black += g <= 40;
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(grey, 0); // no anti-aliased edge
+}
