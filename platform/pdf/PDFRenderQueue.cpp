@@ -208,7 +208,7 @@ QImage PDFRenderQueue::partImage(const PDFPage* page, const QSize& pixelSize, QR
     return it->second.image;
 }
 
-std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version)
+std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version, Lists* lists)
 {
     const PDFPageRef& page = request.page;
     if (!page->object() || request.pixelSize.isEmpty())
@@ -243,12 +243,19 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     // the live document.
     const bool live = sourceFailed_ || !source_ || page->isChanged() || page->originalIndex() < 0 || version > 0;
     if (live) {
-        pdf_page* loaded = page->pdf();
-        fz_display_list* list = nullptr;
-        if (!loaded || !fz::attempt([&] { list = fz_new_display_list_from_page(c, reinterpret_cast<fz_page*>(loaded)); }))
-            return nullptr;
-        job->list = list;
-        ++displayListsMade_;
+        // The page's whole image and its part share one list.
+        fz_display_list* made = lists ? (*lists)[page.get()] : nullptr;
+        if (made) {
+            job->list = fz_keep_display_list(c, made);
+        } else {
+            pdf_page* loaded = page->pdf();
+            if (!loaded || !fz::attempt([&] { made = fz_new_display_list_from_page(c, reinterpret_cast<fz_page*>(loaded)); }))
+                return nullptr;
+            job->list = made;
+            ++displayListsMade_;
+            if (lists)
+                (*lists)[page.get()] = made;
+        }
     } else {
         job->fileIndex = page->originalIndex();
         job->objectNumber = fz::objectNumber(c, page->object());
@@ -302,9 +309,10 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
             if (!(jobs[i] = match(running, i, true)) && !(jobs[i] = match(pending, i, true)))
                 jobs[i] = match(running, i, false);
     });
+    Lists lists;
     for (size_t i = 0; i < missing.size(); ++i) {
         if (!jobs[i]) {
-            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()));
+            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()), &lists);
             made[i] = true;
         }
     }

@@ -76,7 +76,9 @@ private:
     };
     using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
-    std::shared_ptr<Job> makeJob(const Request& request, int version);
+    // The display lists of live pages made for one request, by page.
+    using Lists = std::map<const PDFPage*, struct fz_display_list*>;
+    std::shared_ptr<Job> makeJob(const Request& request, int version, Lists* lists = nullptr);
     void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;

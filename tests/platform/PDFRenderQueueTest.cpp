@@ -251,3 +251,27 @@ TEST(PDFRenderQueue, RenderUnderWayWhenAntiAliasingIsTurnedOffIsNotTakenAsCurren
     EXPECT_GT(black, 0);
     EXPECT_EQ(grey, 0); // no anti-aliased edge
 }
+
+TEST(PDFRenderQueue, WholeImageAndPartOfAnEditedPageShareOneDisplayList)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{200, 200}, 0, {"A part", "of a page"}}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    page->setRotation(90);
+    queue.invalidate(page.get());
+    const QSize whole(2000, 2000), small(400, 400);
+    const QRect part(1000, 650, 500, 400);
+    queue.request({{page, whole, part}, {page, small}});
+    ASSERT_FALSE(waitForImage(queue, page, small).isNull());
+    QRect region;
+    QImage image;
+    for (int i = 0; i < 500 && image.isNull(); ++i) {
+        QTest::qWait(10);
+        image = queue.partImage(page.get(), whole, &region);
+    }
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(queue.displayListsMade(), 1);
+    EXPECT_LT(differingShare(queue.image(page.get(), small), page->render(2)), 0.005);
+    EXPECT_LT(differingShare(image, page->render(10).copy(part)), 0.002);
+}
