@@ -25,27 +25,6 @@ enum HVPDFAnnotationTool : unsigned {
     HVPDFAnnotationToolNone = 50,
 };
 
-// Highlight, strike-out and underline: made from the text selection, not drawn.
-inline bool IsPDFAnnotationMarkupTool(unsigned tool)
-{
-    return tool >= HVPDFAnnotationToolHighlight && tool <= HVPDFAnnotationToolUnderline;
-}
-
-// Tools that make something from a click without a drag.
-inline bool canAddAnnotationWithEmptyBounds(unsigned tool)
-{
-    switch (tool) {
-    case HVPDFAnnotationToolFreeText:
-    case HVPDFAnnotationToolText:
-    case HVPDFAnnotationToolHighlight:
-    case HVPDFAnnotationToolStrikeOut:
-    case HVPDFAnnotationToolUnderline:
-    case HVPDFAnnotationToolStamp:
-    case HVPDFAnnotationToolSignature: return true;
-    default: return false;
-    }
-}
-
 // The tools whose annotations take the general line style (width, dashes, colours); free text
 // has a style of its own.
 inline bool usesGeneralLineStyle(unsigned tool)

@@ -5,6 +5,7 @@
 #include "foundation/HVUtilities.h"
 #include "model/HVAnnotationKeys.h"
 #include "model/HVSharedManager.h"
+#include "model/SKPDFDocument.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -45,6 +46,9 @@ void HVPDFView::setupPDFView()
 void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
     PDFView::setDocument(document);
+    // The layout and box the file asks to be opened with.
+    if (const auto doc = std::dynamic_pointer_cast<SKPDFDocument>(document))
+        applyPDFSettings(doc->initialSettings());
     setShouldAntiAlias(HVUtilities::BoolValueForKeyWithDefault(HVPDFView_ShouldAntiAliasKey, true));
 }
 

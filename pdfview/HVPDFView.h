@@ -34,6 +34,8 @@ class QMouseEvent;
 inline const QString HVPDFView_ShouldAntiAliasKey = QStringLiteral("HVPDFView_ShouldAntiAliasKey");
 // How page images are scaled when drawn: 1 none (nearest pixel); the others smooth.
 inline const QString HVPDFView_ImageInterpolationKey = QStringLiteral("HVPDFView_ImageInterpolationKey");
+// The web-search address of the context menu; "%@" stands for the percent-encoded text.
+inline const QString HVPDFView_WebSearchURLKey = QStringLiteral("HVPDFView_WebSearchURLKey");
 
 // The value of selectedViewMode.
 enum HVPDFViewMode : unsigned {
@@ -291,6 +293,92 @@ public:
     void setResizedBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
     void setLineEnds(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF start, QPointF end);
     void registerLineChange(const std::shared_ptr<SKPDFAnnotationLine>& line, QPointF formerStart, QPointF formerEnd);
+
+    // Edit commands (HVPDFViewEditCommands.cpp), speech (HVPDFViewSpeech.cpp), the form-field
+    // snapshot (HVPDFViewFormSnapshot.cpp) and the context menu (HVPDFViewContextMenu.cpp).
+    // Annotation changes go through the undoable changes above. Commands that cannot act beep.
+    //
+    // Copy puts on the clipboard the selected text (else the text under an active markup,
+    // else the active annotation's contents), and the active annotation when it may be
+    // copied; with nothing to copy it beeps and leaves it to the engine.
+    void cut();
+    void copy() override;
+    // The same as rich text: HTML with the page's fonts and colours, and plain text.
+    void copyAttributedString();
+    // Annotations on the clipboard go onto the page under the pointer (else the page nearest
+    // to the view's centre): one centred on the pointer, several each 10 right and 10 down
+    // from where they were; a text becomes a new free text there. Kept inside the page.
+    void paste();
+    bool canPaste() const;
+    void selectAll() override; // nothing in the move mode
+    void deselectAll();
+    void del(); // removes the active annotation
+    // The active annotation's place in its page's drawing order (the last on top).
+    void annotationBringToFront();
+    void annotationBringForward();
+    void annotationSendBackward();
+    void annotationSendToBack();
+    // Document-wide commands, each after a confirmation on the window. Clearing the form
+    // fields cannot be undone; the others can.
+    void clearAllForms();
+    void clearAllAnnotations();
+    void flatten(); // burns the active annotation into its page
+    // A note beside the text selection (else at the pointer), with its editor open.
+    void annotationAddNote();
+    void annotationAddPopoverNote();
+    void annotationRemovePopoverNote();
+    // Commands on the text selection.
+    void annotationHighlightText();
+    void annotationStrikethroughText();
+    void annotationUnderlineText();
+    void outlineAddWithSelection();
+    void bookmarkAddWithSelection();
+    void goToSelectionStringPageValue(); // the page whose number the selection reads
+    // Opens the browser on the stored web-search address for the selection's text.
+    void searchSelectionOnWeb();
+    void annotationProperties();
+    // Speech of the selection with the one synthesizer of the process, made on first use.
+    // Without a speech engine on the system (or once it failed) the commands are disabled.
+    static bool canSpeak();
+    static bool isSpeaking();
+    void annotationStarkSpeaking();
+    void annotationStopSpeaking();
+    // Whether a menu item of the command can act now.
+    enum class Command { Cut, Copy, CopyAttributedString, StartSpeaking, StopSpeaking, Other };
+    bool validateMenuItem(Command command) const;
+    // The engine's menu in the move mode; otherwise the view's own menu for the active
+    // annotation or the text selection. The caller owns it.
+    QMenu* menuForEvent(const QContextMenuEvent* event) override;
+    // Asks for a file name on the window, then saveDocumentToPath.
+    void saveDocumentAs();
+    // Writes the document to `path` and shows the file written there in its place; the
+    // undo steps of the old document go. False (with the reason) when it failed, and the
+    // view keeps its document.
+    bool saveDocumentToPath(const QString& path, QString* error = nullptr);
+    // The form-field snapshot: the fields' values kept in a hidden free text named
+    // "widgetArchive", as tab-ended triples of field name, "Text" or "Button", and value.
+    QString widgetsToCache() const;
+    PDFAnnotationRef findWidgetArchive() const;
+    void cachePDFWidgets();
+    PDFAnnotationRef annotWithFieldname(const QString& name) const;
+    void restorePDFWidgets();
+    static int nextAnnotIndexWithinCount(int index, int count);
+
+private:
+    // Where pasted and added annotations go: the page under the pointer when it is in view,
+    // else the one nearest to the view's centre; the point on it in whole page units.
+    bool pasteTargetPageAndPoint(PDFPageRef* page, QPointF* point) const;
+    void writeToClipboard(bool rich);
+    void arrangeActiveAnnotation(bool forward, bool toEnd);
+    void markupSelection(int type, const QColor& color);
+    void addFromSelection(void (HVPDFViewDelegate::*report)(HVPDFView*, const std::shared_ptr<PDFSelection>&));
+    // A critical question on the window, with "Cancel" and the action's button; `run` runs
+    // when the action's button answers it.
+    void confirmThenRun(const QString& message, const QString& informative, const QString& action,
+                        std::function<void()> run);
+    void flattenActiveAnnotation();
+    QMenu* menuForActiveAnnotation();
+    QMenu* menuForSelection();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -51,12 +51,13 @@ void HVPDFView::replacePDFPagesWithNewPagesActionName(const std::vector<PDFPageR
     }
     if (oldPages.empty() || oldPages == newPages)
         return;
-    // A page of another document is copied in: the inverse takes out the copy.
+    // A page of another document is copied in: the inverse takes out the copy. Links,
+    // outline items and other pages' annotations that pointed at an old page follow to its
+    // replacement.
     std::vector<PDFPageRef> placed;
     for (size_t i = 0; i < oldPages.size(); ++i) {
         const int index = doc->indexForPage(oldPages[i].get());
-        doc->removePageAtIndex(index);
-        doc->insertPageAtIndex(newPages[i], index);
+        doc->replacePageAtIndexWithPage(index, newPages[i]);
         placed.push_back(doc->page(index));
         annotationsChangedOnPage(placed.back());
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/HVUtilities.h"
 #include "model/HVAnnotation.h"
+#include "model/HVPDFUtil.h"
 #include "model/HVSignature.h"
 #include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -53,7 +54,7 @@ bool drewNothing(unsigned tool, QPointF a, QPointF b, const QPainterPath& stroke
     if (tool == HVPDFAnnotationToolInk)
         return stroke.isEmpty() || stroke.boundingRect().size().isNull();
     const QRectF r = spanned(a, b);
-    return (r.width() <= 0 || r.height() <= 0) && !canAddAnnotationWithEmptyBounds(tool);
+    return (r.width() <= 0 || r.height() <= 0) && !HVPDFUtil::canAddAnnotationWithEmptyBounds(tool);
 }
 
 // The box of a signature's strokes; empty when it has none.
@@ -110,7 +111,7 @@ void HVPDFView::setSelectedAnnotationTool(unsigned tool)
     }
     if (selectedViewMode_ != HVPDFViewModeAnnotate)
         return;
-    if (IsPDFAnnotationMarkupTool(tool)) {
+    if (HVPDFUtil::IsPDFAnnotationMarkupTool(tool)) {
         const std::shared_ptr<PDFSelection> selection = currentSelection();
         if (selection && !selection->string().isEmpty()) {
             const QPointF mouse = viewport()->mapFromGlobal(QCursor::pos());

@@ -8,6 +8,7 @@
 #include "model/SKPDFAnnotationInk.h"
 #include "model/SKPDFAnnotationLine.h"
 #include "model/HVAnnotation.h"
+#include "model/HVPDFUtil.h"
 #include "platform/UndoManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
@@ -239,7 +240,7 @@ void HVPDFView::routeMousePress(QMouseEvent* event, int clicks)
     } else if (mode == HVPDFViewModeSelect) {
         activeThisAnnotation(nullptr);
         enginePress(event, clicks);
-    } else if (mode == HVPDFViewModeAnnotate && IsPDFAnnotationMarkupTool(tool) && !(area & kPDFIconArea)) {
+    } else if (mode == HVPDFViewModeAnnotate && HVPDFUtil::IsPDFAnnotationMarkupTool(tool) && !(area & kPDFIconArea)) {
         activeThisAnnotation(nullptr);
         enginePress(event, clicks); // the engine selects the text; the release makes the markup
     } else if (mode == HVPDFViewModeAnnotate) {
@@ -304,7 +305,7 @@ void HVPDFView::mouseReleaseEvent(QMouseEvent* event)
     const QPointF p = event->position();
     const std::shared_ptr<PDFSelection> selection = currentSelection();
     if (selection && !selection->isEmpty()) {
-        if (selectedViewMode_ == HVPDFViewModeAnnotate && IsPDFAnnotationMarkupTool(selectedAnnotationTool_)) {
+        if (selectedViewMode_ == HVPDFViewModeAnnotate && HVPDFUtil::IsPDFAnnotationMarkupTool(selectedAnnotationTool_)) {
             if (selection->string().isEmpty())
                 activeThisAnnotation(findAnnotationWithPoint(p));
             else

@@ -12,6 +12,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "tests/pdfview/LoggingDelegate.h"
+#include "tests/support/AnnotationFixtures.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
@@ -32,21 +33,10 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-QColor interiorOf(const PDFAnnotationRef& a)
-{
-    if (auto s = std::dynamic_pointer_cast<PDFAnnotationSquare>(a))
-        return s->interiorColor();
-    if (auto c = std::dynamic_pointer_cast<PDFAnnotationCircle>(a))
-        return c->interiorColor();
-    if (auto l = std::dynamic_pointer_cast<PDFAnnotationLine>(a))
-        return l->interiorColor();
-    return {};
-}
-
 State stateOf(const PDFAnnotationRef& a)
 {
     const PDFPageRef page = a->page();
-    return {page ? page->pageIndex() : -1, a->color().rgba(), interiorOf(a).rgba(), a->shouldDisplay(), a->bounds()};
+    return {page ? page->pageIndex() : -1, a->color().rgba(), fixtures::interiorOf(a).rgba(), a->shouldDisplay(), a->bounds()};
 }
 
 void PrintTo(const State& s, std::ostream* os)
@@ -182,7 +172,7 @@ TEST_F(HVPDFViewChangesTest, RestylesChangeTheActiveAnnotationAndUndoExactly)
         std::function<bool(const PDFAnnotationRef&)> changed;
     } cases[] = {
         {"Circle", [&](HVPDFView& v) { v.updateAnnotationFillColorIfNeed(red); }, "Change Fill Color",
-         [&](const PDFAnnotationRef& a) { return interiorOf(a).rgba() == red.rgba(); }},
+         [&](const PDFAnnotationRef& a) { return fixtures::interiorOf(a).rgba() == red.rgba(); }},
         {"FreeText", [&](HVPDFView& v) { v.updateAnnotationFillColorIfNeed(red); }, "Change Fill Color",
          [&](const PDFAnnotationRef& a) { return a->color().rgba() == red.rgba(); }},
         {"FreeText", [&](HVPDFView& v) { v.updateAnnotationFontColorIfNeed(red); }, "Change Font Color",

@@ -10,6 +10,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "tests/pdfview/LoggingDelegate.h"
+#include "tests/support/AnnotationFixtures.h"
 #include "tests/support/PdfFixtures.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -39,21 +40,10 @@ void PrintTo(const Look& l, std::ostream* os)
         << l.end.y();
 }
 
-QColor interiorOf(const PDFAnnotationRef& a)
-{
-    if (auto s = std::dynamic_pointer_cast<PDFAnnotationSquare>(a))
-        return s->interiorColor();
-    if (auto c = std::dynamic_pointer_cast<PDFAnnotationCircle>(a))
-        return c->interiorColor();
-    if (auto l = std::dynamic_pointer_cast<PDFAnnotationLine>(a))
-        return l->interiorColor();
-    return {};
-}
-
 Look lookOf(const PDFAnnotationRef& a)
 {
     const PDFPageRef page = a->page();
-    Look look{page ? page->pageIndex() : -1, a->type(), a->bounds(), a->color().rgba(), interiorOf(a).rgba(), {}, {}};
+    Look look{page ? page->pageIndex() : -1, a->type(), a->bounds(), a->color().rgba(), fixtures::interiorOf(a).rgba(), {}, {}};
     if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(a)) {
         look.start = a->bounds().topLeft() + line->startPoint();
         look.end = a->bounds().topLeft() + line->endPoint();
@@ -217,7 +207,7 @@ TEST_F(HVPDFViewRoundTripTest, DrawnAndEditedAnnotationsUndoRedoAndSaveAsShown)
          },
          {"select 1", "change"}, [&] { EXPECT_EQ(made[Square]->color().rgb(), blue.rgb()); }},
         {"Change Fill Color", [&] { view.updateAnnotationFillColorIfNeed(yellow); }, {"change"},
-         [&] { EXPECT_EQ(interiorOf(made[Square]).rgb(), yellow.rgb()); }},
+         [&] { EXPECT_EQ(fixtures::interiorOf(made[Square]).rgb(), yellow.rgb()); }},
         // Up onto the plain page, pressed and released on the middle of the ellipse.
         {"Move Annotation", [&] { drag(centre(Circle), onPlainPage); }, {"select 1", "change"},
          [&] {

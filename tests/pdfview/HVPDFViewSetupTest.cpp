@@ -2,6 +2,7 @@
 #include "model/HVAnnotationKeys.h"
 #include "pdfview/HVPDFView.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,6 +52,21 @@ TEST(HVPDFViewSetupTest, StoredStylesAreTheViewsStyles)
     EXPECT_EQ(view.lineOption().lineWidth(), 4);
     EXPECT_EQ(view.font().alignment(), 2);
     EXPECT_FALSE(view.shouldAntiAlias());
+}
+
+TEST(HVPDFViewSetupTest, ADocumentOpensWithTheLayoutAndBoxItAsksFor)
+{
+    const QByteArray twoUp = fixtures::withCatalogEntry(fixtures::pdfWithPageCount(4), "PageLayout", "/TwoColumnRight");
+    HVPDFView view;
+    view.setDocument(PDFDocument::openData(fixtures::withCatalogEntry(twoUp, "ViewerPreferences", "<< /ViewArea /MediaBox >>")));
+    EXPECT_EQ(view.displayMode(), 3);
+    EXPECT_TRUE(view.displaysAsBook());
+    EXPECT_EQ(view.displayBox(), kPDFDisplayBoxMediaBox);
+
+    // A file that asks for nothing keeps the view's settings.
+    view.setDocument(PDFDocument::openData(fixtures::pdfWithPageCount(2)));
+    EXPECT_EQ(view.displayMode(), 3);
+    EXPECT_EQ(view.displayBox(), kPDFDisplayBoxMediaBox);
 }
 
 TEST(HVPDFViewSetupTest, PhysicalScaleRatio)

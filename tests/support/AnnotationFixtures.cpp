@@ -63,4 +63,15 @@ void addEveryKind(const PDFPageRef& page, const QPointF& o, bool textMarkups)
     link->setDestination(PDFDestination(page, QPointF(0, 792)));
 }
 
+QColor interiorOf(const PDFAnnotationRef& annotation)
+{
+    if (auto square = std::dynamic_pointer_cast<PDFAnnotationSquare>(annotation))
+        return square->interiorColor();
+    if (auto circle = std::dynamic_pointer_cast<PDFAnnotationCircle>(annotation))
+        return circle->interiorColor();
+    if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(annotation))
+        return line->interiorColor();
+    return {};
+}
+
 } // namespace fixtures

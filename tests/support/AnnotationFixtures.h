@@ -3,6 +3,7 @@
 
 #include "platform/pdf/PDFTypes.h"
 
+#include <QColor>
 #include <QPointF>
 
 namespace fixtures {
@@ -13,5 +14,8 @@ namespace fixtures {
 // to the page itself. Text markups (left out on request) sit over the fixture text line at
 // (72, 720); the highlight blends by multiplying, so it gives the page a transparency group.
 void addEveryKind(const PDFPageRef& page, const QPointF& origin = QPointF(72, 120), bool textMarkups = true);
+
+// The interior colour of a square, circle or line; invalid for other kinds.
+QColor interiorOf(const PDFAnnotationRef& annotation);
 
 } // namespace fixtures
