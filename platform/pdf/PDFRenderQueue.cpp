@@ -175,7 +175,8 @@ int PDFRenderQueue::versionOf(const PDFPage* page) const
 
 bool PDFRenderQueue::isCurrent(const Job& job) const
 {
-    return job.version == versionOf(job.key) && job.antiAlias == antiAlias_ && job.box == box_;
+    return job.version == versionOf(job.key) && job.antiAlias == antiAlias_ && job.box == box_ &&
+           job.source == source_;
 }
 
 void PDFRenderQueue::invalidate(const PDFPage* page)
@@ -295,8 +296,9 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
         const Request& r = *missing[i];
         for (const auto& job : list) {
             auto render = std::static_pointer_cast<Job>(job);
+            // A render of another source never lands: it is not waited for.
             if (render->renders(r.page.get(), r.pixelSize, r.region) && !render->aborted() &&
-                (!current || isCurrent(*render)))
+                (current ? isCurrent(*render) : render->source == source_))
                 return render;
         }
         return nullptr;

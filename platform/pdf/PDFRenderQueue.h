@@ -82,7 +82,7 @@ private:
     void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;
-    bool isCurrent(const Job& job) const; // of the page's content and the queue's settings
+    bool isCurrent(const Job& job) const; // of the page's content, the queue's settings and source
     void refreshSource();
     void dropWork(); // the waiting work, and the running work aborted
 
