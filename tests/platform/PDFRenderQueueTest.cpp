@@ -209,14 +209,14 @@ TEST(PDFRenderQueue, BurstOfEditsWaitsForTheRenderUnderWayAndEndsExact)
 
     // Edits coming faster than the page renders (turned upside down and back, so the size
     // stays): each would otherwise make a display list and abort the render before it.
-    constexpr int kEdits = 21;
+    constexpr int kEdits = 41;
     QElapsedTimer burst;
     burst.start();
     for (int i = 0; i < kEdits; ++i) {
         page->setRotation(page->rotation() == 0 ? 180 : 0);
         queue.invalidate(page.get());
         queue.request({{page, size}});
-        QTest::qWait(5);
+        QTest::qWait(2);
     }
     const qint64 burstMs = burst.elapsed();
     const QImage image = waitForImage(queue, page, size);
