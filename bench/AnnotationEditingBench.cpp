@@ -82,21 +82,25 @@ struct EditedPage {
     // Until the page's image is of its current content.
     void waitForImage()
     {
-        auto* queue = view.findChild<PDFRenderQueue*>();
+        PDFRenderQueue* queue = this->queue();
         const QSize pixels = (view.frameForPage(page).size() * view.devicePixelRatioF()).toSize();
         bool exact = false;
         while (queue->image(page.get(), pixels, &exact), !exact)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
+    PDFRenderQueue* queue() const { return view.findChild<PDFRenderQueue*>(); }
     // One mouse move of the drag under way, 3 pixels to one side and then back, and the
-    // repaint it asks for.
+    // repaint it asks for. The counter gives the display lists made per move.
     void moveStep(benchmark::State& state, QPoint at)
     {
         int step = 0;
+        const int lists = queue()->displayListsMade();
         for (auto _ : state) {
             send(QEvent::MouseMove, at + QPoint(step++ % 2 ? 0 : 3, 0), Qt::LeftButton);
             QApplication::processEvents();
         }
+        state.counters["display_lists"] =
+            benchmark::Counter(queue()->displayListsMade() - lists, benchmark::Counter::kAvgIterations);
         send(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 };
@@ -121,7 +125,8 @@ void DrawPreviewStep_View(benchmark::State& state)
 }
 
 // A whole move (press, move by 4 pixels, release); timed from the release to the arrival
-// of the page's new image. The counter gives the main thread's busy time meanwhile.
+// of the page's new image. The counters give the main thread's busy time meanwhile and the
+// display lists made per move.
 void EditToNewImage_View(benchmark::State& state)
 {
     EditedPage edited;
@@ -129,6 +134,7 @@ void EditToNewImage_View(benchmark::State& state)
     const PDFAnnotationRef square = edited.page->annotations()[kAnnotations / 2];
     double busy = 0;
     int round = 0;
+    const int lists = edited.queue()->displayListsMade();
     for (auto _ : state) {
         const QPoint at = edited.onPage(square->bounds().center());
         const QPoint to = at + QPoint(round++ % 2 ? -4 : 4, 0);
@@ -143,6 +149,46 @@ void EditToNewImage_View(benchmark::State& state)
         busy += app->busyMs();
     }
     state.counters["main_thread_ms"] = benchmark::Counter(busy, benchmark::Counter::kAvgIterations);
+    state.counters["display_lists"] =
+        benchmark::Counter(edited.queue()->displayListsMade() - lists, benchmark::Counter::kAvgIterations);
+}
+
+// A drag of 100 ms (a move every 8 ms, the events handled in between, as at a mouse's
+// rate) and its release; timed from the release to the arrival of the page's new image.
+// The counters give the display lists made and the page images shown during each drag.
+void DragToNewImage_View(benchmark::State& state)
+{
+    EditedPage edited;
+    const PDFAnnotationRef square = edited.page->annotations()[kAnnotations / 2];
+    int round = 0;
+    const int lists = edited.queue()->displayListsMade();
+    int shown = 0;
+    bool dragging = false;
+    QObject::connect(edited.queue(), &PDFRenderQueue::pageRendered, [&] { shown += dragging; });
+    for (auto _ : state) {
+        const QPoint at = edited.onPage(square->bounds().center());
+        const int side = round++ % 2 ? -1 : 1;
+        edited.send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        dragging = true;
+        QPoint to = at;
+        for (int move = 1; move <= 12; ++move) {
+            to = at + QPoint(side * move, 0);
+            edited.send(QEvent::MouseMove, to, Qt::LeftButton);
+            QElapsedTimer step;
+            step.start();
+            while (step.elapsed() < 8)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
+        dragging = false;
+        edited.send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QElapsedTimer timer;
+        timer.start();
+        edited.waitForImage();
+        state.SetIterationTime(timer.nsecsElapsed() * 1e-9);
+    }
+    state.counters["display_lists"] =
+        benchmark::Counter(edited.queue()->displayListsMade() - lists, benchmark::Counter::kAvgIterations);
+    state.counters["images_shown"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -150,3 +196,4 @@ void EditToNewImage_View(benchmark::State& state)
 BENCHMARK(DragMoveStep_View)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(DrawPreviewStep_View)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(EditToNewImage_View)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+BENCHMARK(DragToNewImage_View)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

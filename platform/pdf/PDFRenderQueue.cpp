@@ -15,9 +15,10 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
         if (list)
             fz_drop_display_list(fz::ctx(), list);
     }
-    bool matches(const PDFPage* p, const QSize& s, int v, const QRect& r) const
+    // Whether the job renders this page at this size and part, of whatever content.
+    bool renders(const PDFPage* p, const QSize& s, const QRect& r) const
     {
-        return key == p && size == s && version == v && region == r;
+        return key == p && size == s && region == r;
     }
     QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
     void run(PDFRenderPool::Worker& worker) override;
@@ -28,6 +29,7 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     QSize size;   // of the whole page
     QRect region; // the part rendered, empty for the whole page
     bool antiAlias = true;
+    PDFDisplayBox box = kPDFDisplayBoxCropBox;
     std::shared_ptr<const PDFRenderSource> source;
     int fileIndex = -1;              // the page in the file copy, when there is no list
     int objectNumber = 0;            // the page dictionary's, which the copy's page must have
@@ -119,6 +121,7 @@ void PDFRenderQueue::setDocument(const PDFDocumentRef& document)
     dropWork();
     cache_.clear();
     versions_.clear();
+    requests_.clear();
     wanted_.clear();
     document_ = document;
     source_.reset();
@@ -170,6 +173,12 @@ int PDFRenderQueue::versionOf(const PDFPage* page) const
     return it == versions_.end() ? 0 : it->second;
 }
 
+bool PDFRenderQueue::isCurrent(const Job& job) const
+{
+    return job.version == versionOf(job.key) && job.antiAlias == antiAlias_ && job.box == box_ &&
+           job.source == source_;
+}
+
 void PDFRenderQueue::invalidate(const PDFPage* page)
 {
     ++versions_[page];
@@ -200,7 +209,7 @@ QImage PDFRenderQueue::partImage(const PDFPage* page, const QSize& pixelSize, QR
     return it->second.image;
 }
 
-std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version)
+std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version, Lists* lists)
 {
     const PDFPageRef& page = request.page;
     if (!page->object() || request.pixelSize.isEmpty())
@@ -212,6 +221,7 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     job->size = request.pixelSize;
     job->region = request.region;
     job->antiAlias = antiAlias_;
+    job->box = box_;
     job->source = source_;
 
     // User space -> image pixels (y down), then MuPDF's page space undone in front.
@@ -234,11 +244,19 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     // the live document.
     const bool live = sourceFailed_ || !source_ || page->isChanged() || page->originalIndex() < 0 || version > 0;
     if (live) {
-        pdf_page* loaded = page->pdf();
-        fz_display_list* list = nullptr;
-        if (!loaded || !fz::attempt([&] { list = fz_new_display_list_from_page(c, reinterpret_cast<fz_page*>(loaded)); }))
-            return nullptr;
-        job->list = list;
+        // The page's whole image and its part share one list.
+        fz_display_list* made = lists ? (*lists)[page.get()] : nullptr;
+        if (made) {
+            job->list = fz_keep_display_list(c, made);
+        } else {
+            pdf_page* loaded = page->pdf();
+            if (!loaded || !fz::attempt([&] { made = fz_new_display_list_from_page(c, reinterpret_cast<fz_page*>(loaded)); }))
+                return nullptr;
+            job->list = made;
+            ++displayListsMade_;
+            if (lists)
+                (*lists)[page.get()] = made;
+        }
     } else {
         job->fileIndex = page->originalIndex();
         job->objectNumber = fz::objectNumber(c, page->object());
@@ -251,6 +269,7 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     if (!document_)
         return;
     refreshSource();
+    requests_ = requests;
     wanted_.clear();
     for (const Request& request : requests)
         wanted_.insert(request.page.get());
@@ -273,24 +292,29 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
     std::vector<std::shared_ptr<Job>> jobs(missing.size());
     std::vector<bool> made(missing.size(), false);
     PDFRenderPool& pool = PDFRenderPool::shared();
-    auto match = [&](const auto& list, size_t i) -> std::shared_ptr<Job> {
+    auto match = [&](const auto& list, size_t i, bool current) -> std::shared_ptr<Job> {
         const Request& r = *missing[i];
-        const int version = versionOf(r.page.get());
         for (const auto& job : list) {
             auto render = std::static_pointer_cast<Job>(job);
-            if (render->matches(r.page.get(), r.pixelSize, version, r.region))
+            // A render of another source never lands: it is not waited for.
+            if (render->renders(r.page.get(), r.pixelSize, r.region) && !render->aborted() &&
+                (current ? isCurrent(*render) : render->source == source_))
                 return render;
         }
         return nullptr;
     };
     pool.withJobs(this, [&](const auto& pending, const auto& running) {
+        // A render of older content under way is let finish rather than followed by a new
+        // display list at every edit: it stands in when it lands, and the page is asked for
+        // again then.
         for (size_t i = 0; i < missing.size(); ++i)
-            if (!(jobs[i] = match(running, i)))
-                jobs[i] = match(pending, i);
+            if (!(jobs[i] = match(running, i, true)) && !(jobs[i] = match(pending, i, true)))
+                jobs[i] = match(running, i, false);
     });
+    Lists lists;
     for (size_t i = 0; i < missing.size(); ++i) {
         if (!jobs[i]) {
-            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()));
+            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()), &lists);
             made[i] = true;
         }
     }
@@ -326,16 +350,33 @@ void PDFRenderQueue::finished(const std::shared_ptr<Job>& job)
         // are drawn from the live document, this one first.
         sourceFailed_ = true;
         auto page = job->page.lock();
-        if (auto live = page ? makeJob({page, job->size, job->region}, job->version) : nullptr) {
+        if (auto live = page ? makeJob({page, job->size, job->region}, versionOf(job->key)) : nullptr) {
             PDFRenderPool::shared().withJobs(this, [&](auto& pending, const auto&) { pending.push_front(std::move(live)); });
             PDFRenderPool::shared().wake();
         }
         return;
     }
     auto page = job->page.lock();
-    if (!page || image.isNull() || job->source != source_ || job->version != versionOf(job->key))
+    if (!page || image.isNull() || job->source != source_)
         return;
-    cache_[{job->key, !job->region.isEmpty()}] = Entry{page, image, job->version, ++useClock_, job->size, job->region};
+    const Key key{job->key, !job->region.isEmpty()};
+    if (isCurrent(*job)) {
+        cache_[key] = Entry{page, image, job->version, ++useClock_, job->size, job->region};
+    } else {
+        // The page changed while it rendered. A whole image of newer content than the one
+        // standing in takes its place (never as exact), and the page is asked for again.
+        const int version = job->antiAlias == antiAlias_ && job->box == box_ ? job->version : -1;
+        auto it = cache_.find(key);
+        const bool newer = !key.second && (it == cache_.end() || it->second.version < version);
+        if (newer)
+            cache_[key] = Entry{page, image, version, ++useClock_, job->size, job->region};
+        if (wanted_.count(job->key)) {
+            const std::vector<Request> again = requests_;
+            request(again);
+        }
+        if (!newer)
+            return;
+    }
     trimCache();
     emit pageRendered(job->key);
 }

@@ -4,8 +4,10 @@
 // copy of the document's file (or bytes); pages changed in the live document are turned
 // into a display list on the main thread and only rasterised on a worker. Requests come as
 // a list in priority order (visible pages first, then a little prefetch); anything no
-// longer asked for is dropped or aborted. Finished images arrive on the main thread
-// (pageRendered) and stay in a memory-bounded cache.
+// longer asked for is dropped or aborted. A page changed while it renders keeps that render
+// going (its image stands in when it lands, and the page is rendered again then), so a burst
+// of edits makes one display list per finished render, not one per edit. Finished images
+// arrive on the main thread (pageRendered) and stay in a memory-bounded cache.
 
 #include "PDFTypes.h"
 
@@ -53,6 +55,8 @@ public:
     qint64 cacheLimit() const { return cacheLimit_; }
     // The render workers of the application running now.
     static int workerCount();
+    // How many display lists of live pages this queue has made.
+    int displayListsMade() const { return displayListsMade_; }
 
 signals:
     void pageRendered(const PDFPage* page);
@@ -72,10 +76,13 @@ private:
     };
     using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
-    std::shared_ptr<Job> makeJob(const Request& request, int version);
+    // The display lists of live pages made for one request, by page.
+    using Lists = std::map<const PDFPage*, struct fz_display_list*>;
+    std::shared_ptr<Job> makeJob(const Request& request, int version, Lists* lists = nullptr);
     void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;
+    bool isCurrent(const Job& job) const; // of the page's content, the queue's settings and source
     void refreshSource();
     void dropWork(); // the waiting work, and the running work aborted
 
@@ -86,7 +93,9 @@ private:
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
     std::map<Key, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
+    std::vector<Request> requests_;   // the last request, asked again when a stale render lands
     std::set<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
     qint64 cacheLimit_ = 64ll << 20;
     quint64 useClock_ = 0;
+    int displayListsMade_ = 0;
 };

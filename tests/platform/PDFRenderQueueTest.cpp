@@ -3,6 +3,7 @@
 #include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,4 +190,88 @@ TEST(PDFRenderQueue, WorkNoLongerAskedForIsAbortedAndNeverShown)
     EXPECT_EQ(rendered, std::vector<const PDFPage*>{doc->page(0).get()});
     for (int i = 1; i < 12; ++i)
         EXPECT_TRUE(queue.image(doc->page(i).get(), big).isNull()) << "page " << i;
+}
+
+TEST(PDFRenderQueue, BurstOfEditsWaitsForTheRenderUnderWayAndEndsExact)
+{
+    QStringList lines;
+    for (int i = 0; i < 50; ++i)
+        lines << QStringLiteral("Line %1, long enough to take the workers a while at this size.").arg(i + 1);
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, lines}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    const QSize size = sizeAt(page, 4.0);
+    queue.request({{page, size}});
+    ASSERT_FALSE(waitForImage(queue, page, size).isNull());
+    int shown = 0;
+    QObject::connect(&queue, &PDFRenderQueue::pageRendered, [&] { ++shown; });
+
+    // Edits coming faster than the page renders (turned upside down and back, so the size
+    // stays): each would otherwise make a display list and abort the render before it.
+    constexpr int kEdits = 41;
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < kEdits; ++i) {
+        page->setRotation(page->rotation() == 0 ? 180 : 0);
+        queue.invalidate(page.get());
+        queue.request({{page, size}});
+        QTest::qWait(2);
+    }
+    const qint64 burstMs = burst.elapsed();
+    const QImage image = waitForImage(queue, page, size);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(page->rotation(), 180);
+    EXPECT_LT(differingShare(image, page->render(4.0)), 0.005);
+    // A list per render that landed during the burst (each shown as it came), not per edit.
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(queue.displayListsMade(), kEdits / 2) << "burst of " << burstMs << " ms, " << shown << " shown";
+}
+
+TEST(PDFRenderQueue, RenderUnderWayWhenAntiAliasingIsTurnedOffIsNotTakenAsCurrent)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, {"Some text", "in grey edges"}}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    const QSize size = sizeAt(page, 4.0);
+    queue.request({{page, size}});
+    QTest::qWait(5); // a worker has taken it
+    queue.setAntiAlias(false);
+    queue.request({{page, size}});
+    const QImage image = waitForImage(queue, page, size).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    int grey = 0, black = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int col = 0; col < image.width(); ++col) {
+            const int g = qGray(image.pixel(col, row));
+            grey += g > 40 && g < 215;
+            black += g <= 40;
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_EQ(grey, 0); // no anti-aliased edge
+}
+
+TEST(PDFRenderQueue, WholeImageAndPartOfAnEditedPageShareOneDisplayList)
+{
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{200, 200}, 0, {"A part", "of a page"}}}));
+    PDFPageRef page = doc->page(0);
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    page->setRotation(90);
+    queue.invalidate(page.get());
+    const QSize whole(2000, 2000), small(400, 400);
+    const QRect part(1000, 650, 500, 400);
+    queue.request({{page, whole, part}, {page, small}});
+    ASSERT_FALSE(waitForImage(queue, page, small).isNull());
+    QRect region;
+    QImage image;
+    for (int i = 0; i < 500 && image.isNull(); ++i) {
+        QTest::qWait(10);
+        image = queue.partImage(page.get(), whole, &region);
+    }
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(queue.displayListsMade(), 1);
+    EXPECT_LT(differingShare(queue.image(page.get(), small), page->render(2)), 0.005);
+    EXPECT_LT(differingShare(image, page->render(10).copy(part)), 0.002);
 }
