@@ -32,6 +32,18 @@ struct CountingDelegate : HVPDFViewDelegate {
     void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList& list) override { changed.push_back(list); }
 };
 
+// A signature of one 3-point stroke from (10, 10) to (70, 40).
+std::shared_ptr<HVSignature> strokedSignature()
+{
+    auto signature = std::make_shared<HVSignature>();
+    QPainterPath stroke;
+    stroke.moveTo(10, 10);
+    stroke.lineTo(70, 40);
+    signature->paths() = {stroke};
+    signature->setLineWidth(3);
+    return signature;
+}
+
 // A view of two text pages, the second turned by 90 degrees, with an undo manager.
 class HVPDFViewInputTest : public ::testing::Test {
 protected:
@@ -251,12 +263,7 @@ TEST_F(HVPDFViewInputTest, SignaturesAreCentredAtTheirWidthAndEmptyOnesBeep)
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(page->annotations().empty());
 
-    auto signature = std::make_shared<HVSignature>();
-    QPainterPath stroke;
-    stroke.moveTo(10, 10);
-    stroke.lineTo(70, 40);
-    signature->paths() = {stroke};
-    signature->setLineWidth(3);
+    const auto signature = strokedSignature();
     view.readyToDrawSignature(signature);
     click(at);
     Beep::setHandler({});
@@ -339,12 +346,7 @@ TEST_F(HVPDFViewInputTest, AddedSignaturesAreCentredInTheDisplayedBox)
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(page->annotations().empty());
 
-    auto signature = std::make_shared<HVSignature>();
-    QPainterPath stroke;
-    stroke.moveTo(10, 10);
-    stroke.lineTo(70, 40);
-    signature->paths() = {stroke};
-    signature->setLineWidth(3);
+    const auto signature = strokedSignature();
     view.readyToDrawSignature(signature);
     view.addSignature(signature);
     Beep::setHandler({});

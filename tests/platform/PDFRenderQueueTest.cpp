@@ -34,6 +34,17 @@ QImage waitForImage(PDFRenderQueue& queue, const PDFPageRef& page, const QSize& 
     return exact ? queue.image(page.get(), size) : QImage();
 }
 
+// The part image of the page at `size` once it is in (null after 5 s), its region in `region`.
+QImage waitForPartImage(PDFRenderQueue& queue, const PDFPageRef& page, const QSize& size, QRect* region)
+{
+    QImage image;
+    for (int i = 0; i < 500 && image.isNull(); ++i) {
+        QTest::qWait(10);
+        image = queue.partImage(page.get(), size, region);
+    }
+    return image;
+}
+
 QSize sizeAt(const PDFPageRef& page, double scale)
 {
     return (page->displaySizeForBox(kPDFDisplayBoxCropBox) * scale).toSize();
@@ -155,11 +166,7 @@ TEST(PDFRenderQueue, RendersAPartOfAPage)
     const QRect part(1000, 650, 500, 400); // the first line, turned by the rotation
     queue.request({{page, whole, part}});
     QRect region;
-    QImage image;
-    for (int i = 0; i < 500 && image.isNull(); ++i) {
-        QTest::qWait(10);
-        image = queue.partImage(page.get(), whole, &region);
-    }
+    const QImage image = waitForPartImage(queue, page, whole, &region);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(region, part);
     EXPECT_TRUE(queue.image(page.get(), whole).isNull()); // parts are not whole images
@@ -265,11 +272,7 @@ TEST(PDFRenderQueue, WholeImageAndPartOfAnEditedPageShareOneDisplayList)
     queue.request({{page, whole, part}, {page, small}});
     ASSERT_FALSE(waitForImage(queue, page, small).isNull());
     QRect region;
-    QImage image;
-    for (int i = 0; i < 500 && image.isNull(); ++i) {
-        QTest::qWait(10);
-        image = queue.partImage(page.get(), whole, &region);
-    }
+    const QImage image = waitForPartImage(queue, page, whole, &region);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(queue.displayListsMade(), 1);
     EXPECT_LT(differingShare(queue.image(page.get(), small), page->render(2)), 0.005);
