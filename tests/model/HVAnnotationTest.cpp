@@ -158,7 +158,7 @@ TEST(AnnotationBase, NewAnnotationsTakeTheStoredDefaults)
 TEST(AnnotationBase, PageTransformPutsTheShownBoxAtTheOrigin)
 {
     // Crop box (36, 48, 500, 700): each rotation maps the box onto its shown size, with
-    // the page point (x, y) where the specification's formula puts it.
+    // the page point (x, y) where the rotation's formula puts it.
     struct Case {
         int rotation;
         QPointF expected; // where (136, 148), 100 points inside both edges, goes
