@@ -1,5 +1,6 @@
 #include "HVPDFView.h"
 
+#include "HVAnnotationType.h"
 #include "HVPDFViewDragSession.h"
 #include "foundation/CursorExtensions.h"
 #include "model/HVSignature.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr qint64 kResizeAreas = HVResizeUpDownArea | HVResizeLeftRightArea | HVResizeTopRightArea |
                                 HVResizeTopLeftArea | HVLineEndpointArea;
 constexpr double kNudge = 2; // page units per arrow key
-
-bool isType(const PDFAnnotationRef& annotation, const char* type)
-{
-    return annotation->type() == QLatin1String(type);
-}
 
 // Highlight, strike-out and underline.
 bool isMarkup(const PDFAnnotationRef& annotation)

@@ -1,5 +1,6 @@
 #include "HVPDFView.h"
 
+#include "HVAnnotationType.h"
 #include "model/HVPDFAnnotationTool.h"
 #include "foundation/HVUtilities.h"
 #include "foundation/UserDefaultsExtensions.h"
@@ -20,8 +21,6 @@ bool sameColor(const QColor& a, const QColor& b)
 {
     return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
 }
-
-bool isType(const PDFAnnotationRef& annotation, const char* type) { return annotation->type() == QLatin1String(type); }
 
 // The fill of the kinds that have one: the interior of shapes and line ends.
 QColor interiorColor(const PDFAnnotation& annotation)
