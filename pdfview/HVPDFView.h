@@ -226,6 +226,8 @@ public:
     // The open panel of the note takes the note's text and colour again.
     void updateNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
+    // The open panel of a note leaving its page closes, its text written into the note.
+    void commitNoteTextEditor(const PDFAnnotationRef& annotation);
     const std::vector<HVNoteEditor*>& noteTextEditors() const { return noteTextEditors_; }
     // The open panel over a view point, or null.
     HVNoteEditor* locateNoteTextEditorWithPoint(QPointF point) const;
