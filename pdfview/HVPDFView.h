@@ -7,6 +7,7 @@
 #include "HVQVTextEditWindow.h"
 #include "HVSearchItem.h"
 #include "foundation/ColorExtensions.h"
+#include "foundation/TimeSlicedLoop.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVPDFAnnotationTool.h"
 #include "model/HVLineItem.h"
@@ -271,8 +272,10 @@ public:
     // Places the signature 120 points wide in the middle of the current page as one undo
     // step ("Add Signature") and makes it active; beeps for one without strokes.
     void addSignature(const std::shared_ptr<HVSignature>& signature);
-    // Markup of `type` over the selection, with `color` when valid, as one undo step;
-    // empty when none was made.
+    // Markup of `type` over the selection, with `color` when valid, as one undo step and
+    // one report. A long selection is marked up page by page in slices of the event loop
+    // (HVPDFViewCreation.cpp), the step and the report coming once all are made; the answer
+    // is what was made within the call, empty when the rest comes later or nothing was made.
     HVAnnotationList menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
                                                          const QColor& color, int type);
     // Makes what the tool makes for a gesture from `start` to `end` (view coordinates) on
@@ -395,8 +398,6 @@ private:
     void routeActiveAnnotationPress(QMouseEvent* event, int clicks);
     void enginePress(QMouseEvent* event, int clicks);
     void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session);
-    HVAnnotationList createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
-                                                             int type);
     // What the tool makes for page points a to b; `viewEnd` is b in the view.
     HVAnnotationList makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd);
     // Registers the removal of annotations just put on their pages under `name`, and reports them.
@@ -455,4 +456,6 @@ private:
     std::shared_ptr<HVSignature> signature_;
     QPointer<UndoManager> undoManager_;
     QPointer<HVFreeTextEditor> freeTextEditor_;
+    QPointer<TimeSlicedLoop> markingUp_; // markup of a long selection under way
+    QPointer<TimeSlicedLoop> richCopy_;  // a rich-text copy gathering its pages
 };
