@@ -38,8 +38,7 @@ QString typeForExtension(const QFileInfo& info)
 
 MainDocumentController::MainDocumentController()
 {
-    if (!sharedController())
-        sharedController() = this;
+    sharedController() = this;
 }
 
 MainDocumentController::~MainDocumentController()

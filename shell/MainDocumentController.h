@@ -20,7 +20,7 @@ public:
     MainDocumentController();
     ~MainDocumentController() override;
 
-    // The controller of the process (made by main(), or on first use).
+    // The controller of the process: the one made last (by main()), else one made on first use.
     static MainDocumentController& sharedDocumentController();
 
     const std::vector<std::shared_ptr<MainDocument>>& documents() const { return documents_; }
