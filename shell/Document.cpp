@@ -104,10 +104,14 @@ void Document::updateChangeCount(ChangeType change)
 
 bool Document::initWithContentsOfURL(const QUrl& url, const QString& type, Error* error)
 {
-    if (!readFromURL(url, type, error))
-        return false;
+    // The file is the document's while it is read: the keyring items name it.
     fileURL_ = url;
     fileType_ = type;
+    if (!readFromURL(url, type, error)) {
+        fileURL_.clear();
+        fileType_.clear();
+        return false;
+    }
     fileModificationDate_ = QFileInfo(url.toLocalFile()).lastModified();
     return true;
 }
