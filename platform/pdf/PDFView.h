@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QTransform>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
@@ -175,6 +176,10 @@ public:
     // desktop) and named actions. Emits willPerformAction first; a handler that sets
     // `*handled` to true stops it.
     virtual void performAction(const std::shared_ptr<PDFAction>& action);
+    // Opens a link's address through the desktop: web and e-mail addresses at once, any
+    // other scheme only after the user agreed in a question on the window.
+    void openLinkURL(const QUrl& url);
+    static bool opensWithoutAsking(const QUrl& url);
 
     // The context menu for a click; the caller owns it. Holds Copy and the zoom commands.
     virtual QMenu* menuForEvent(const QContextMenuEvent* event);
