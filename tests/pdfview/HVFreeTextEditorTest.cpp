@@ -388,7 +388,9 @@ TEST_F(HVFreeTextEditorTest, ReplacingTheDocumentCommitsItsEditorsAndSelectsNoth
     type(" kept");
 
     const PDFDocumentRef other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const size_t changes = delegate.changed.size();
     view.setDocument(other);
+    EXPECT_EQ(delegate.changed.size(), changes); // the window shows the new document as it is
     EXPECT_EQ(box->contents(), "Was kept");
     EXPECT_TRUE(box->shouldDisplay());
     EXPECT_FALSE(view.isFreeTextEditing());
