@@ -20,6 +20,7 @@ HVPDFView::~HVPDFView()
 {
     saveRecentDocumentInfo();
     commitAllTextEditor();
+    delete markingUp_; // while the view is whole: its step goes with the view's actions
     setUndoManager(nullptr);
 }
 
