@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -69,10 +69,11 @@ public:
     explicit Window(HVPreferencesWindowController* controller) : controller_(controller) {}
 
 protected:
-    void closeEvent(QCloseEvent* event) override
+    // Closed, or dismissed with Escape: either way the window is no longer up.
+    void hideEvent(QHideEvent* event) override
     {
         controller_->visible_ = false;
-        event->accept();
+        QDialog::hideEvent(event);
     }
 
 private:
