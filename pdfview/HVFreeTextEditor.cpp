@@ -61,6 +61,11 @@ void HVFreeTextEditor::showInPDFViewAnnotation(HVPDFView* view,
     if (!view || !annotation || !annotation->page())
         return;
     pdfView_ = view;
+    if (!up_ || annotation != annotation_) {
+        if (up_)
+            annotation_->setShouldDisplay(shownBefore_);
+        shownBefore_ = annotation->shouldDisplay();
+    }
     annotation_ = annotation;
     up_ = true;
     annotation->setShouldDisplay(false); // the editor shows the text instead
@@ -191,12 +196,18 @@ void HVFreeTextEditor::commitEditing()
 {
     if (!up_)
         return;
+    const bool changed = hasChanges();
     up_ = false;
-    annotation_->setShouldDisplay(annotation_->shouldPrint());
+    annotation_->setShouldDisplay(shownBefore_);
     const QString text = textView_->toPlainText();
-    if (text != annotation_->contents() && pdfView_)
+    if (changed && pdfView_)
         pdfView_->HVFreeTextEditorDidChangeBoundsContent(this, boundsForTextView(), text);
     leave();
+}
+
+bool HVFreeTextEditor::hasChanges() const
+{
+    return up_ && annotation_ && textView_->toPlainText() != annotation_->contents();
 }
 
 void HVFreeTextEditor::discardEditing()
@@ -204,7 +215,7 @@ void HVFreeTextEditor::discardEditing()
     if (!up_)
         return;
     up_ = false;
-    annotation_->setShouldDisplay(annotation_->shouldPrint());
+    annotation_->setShouldDisplay(shownBefore_);
     leave();
 }
 

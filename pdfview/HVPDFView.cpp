@@ -45,6 +45,13 @@ void HVPDFView::setupPDFView()
 
 void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
+    if (document != this->document()) {
+        // Keys, restyles, commits and drags would otherwise act on the old document's objects.
+        endDragSession();
+        commitAllTextEditor();
+        if (activeAnnotation_)
+            activeThisAnnotation(nullptr);
+    }
     PDFView::setDocument(document);
     // The layout and box the file asks to be opened with.
     if (const auto doc = std::dynamic_pointer_cast<SKPDFDocument>(document))
@@ -139,7 +146,6 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
         // A free text left without text goes, as any removal does: with undo and a report.
         removeAnnotations({annotation});
     } else {
-        annotation->setShouldDisplay(true);
         setNeedsDisplayAnnotation(annotation);
     }
 }
@@ -152,11 +158,9 @@ void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation
             deactivate(old);
         activeAnnotation_ = annotation;
         isChanged_ = false; // a nudge series ends with the annotation it moved
-        if (annotation) {
-            const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();
-            annotation->setShouldDisplay(editing ? false : annotation->shouldPrint());
+        // Selecting leaves the file's display flag alone; only the handles are new.
+        if (annotation)
             setNeedsDisplayAnnotation(annotation);
-        }
     }
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidSelectAnnotationsWhoSelect(this, selectedAnnotations(), who);

@@ -51,6 +51,8 @@ public:
     ~HVPDFView() override;
 
     // The document, then anti-aliasing from the stored view setting (on by default).
+    // Replacing a document first ends what belongs to it: a drag, the open editors (their
+    // text goes into it) and the active annotation.
     void setDocument(const PDFDocumentRef& document) override;
 
     // Remembers the current page of a document read from a file, for when it is opened
@@ -286,6 +288,13 @@ public:
     // bounds where the move started, and a report.
     void setAnnotationPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+    // Where new, moved and nudged annotations are kept, within reach of the mouse: a point
+    // of a gesture on the page's box as shown, and bounds moved (never resized) into it;
+    // bounds larger than the box take its minimum corner.
+    QPointF pointKeptOnPage(QPointF point, const PDFPageRef& page) const;
+    QRectF boundsKeptOnPage(const QRectF& bounds, const PDFPageRef& page) const;
+    // Whether the annotation is (as this object) in its page's list.
+    static bool isOnItsPage(const PDFAnnotationRef& annotation);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
                                  const QRectF& formerBounds, const QString& name = tr("Move Annotation"));
     // Resizing: new bounds (an ink's strokes scale along, a free text fits its text), and a
@@ -387,16 +396,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void routeMousePress(QMouseEvent* event, int clicks);
     void routeActiveAnnotationPress(QMouseEvent* event, int clicks);
     void enginePress(QMouseEvent* event, int clicks);
-    void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session);
+    void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session, QPointF at);
+    // Ends the drag as a release where the pointer was last seen: for a release that never
+    // came (a menu or another window took the mouse) and for a document replaced meanwhile.
+    void endDragSession();
     HVAnnotationList createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
                                                              int type);
-    // What the tool makes for page points a to b; `viewEnd` is b in the view.
-    HVAnnotationList makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd);
+    // What the tool makes for points a to b of `page`; `viewEnd` is b in the view.
+    HVAnnotationList makeAnnotationsForTool(unsigned tool, const PDFPageRef& page, QPointF a, QPointF b,
+                                            QPointF viewEnd);
     // Registers the removal of annotations just put on their pages under `name`, and reports them.
     void addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
     // Arrow-key nudges of the active annotation: one undo step per series.
@@ -407,6 +422,7 @@ private:
                           const QString& name);
 
     std::unique_ptr<HVPDFViewDragSession> dragSession_;
+    QPointF dragPoint_; // where the drag last saw the pointer, view coordinates
     QPainterPath newPath_;
     QPointF clickDelta_;
     QRectF originalRect_;
@@ -426,6 +442,9 @@ private:
         std::optional<bool> display; // unchanged when none
     };
     void setupPDFView();
+    // Text typed into the free-text editor is applied before a step is undone or redone,
+    // as a step of its own; an editor with nothing new stays open.
+    void commitTypedFreeText();
     // Names the step and registers the inverse, when there is an undo manager.
     void registerUndo(const QString& actionName, std::function<void()> inverse);
     // Adds the annotations to their pages, registers their removal and reports `reported`.
@@ -434,8 +453,6 @@ private:
     std::vector<Placement> takeAnnotationsOffPages(const HVAnnotationList& annotations, bool clean,
                                                    HVWhoSelect who);
     void drawPageHighlights(QPainter& painter, const PDFPageRef& page);
-    // Whether the annotation is (as this object) in its page's list.
-    static bool isOnItsPage(const PDFAnnotationRef& annotation);
     // Selection report after an inverse changed the active annotation.
     void reportIfActive(const PDFAnnotationRef& annotation);
     // Ends the activity of an annotation that stops being active.

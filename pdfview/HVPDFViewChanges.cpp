@@ -15,9 +15,19 @@
 
 void HVPDFView::setUndoManager(UndoManager* undoManager)
 {
-    if (undoManager_ && undoManager_ != undoManager)
+    if (undoManager_ == undoManager)
+        return;
+    if (undoManager_) {
         undoManager_->removeAllActionsWithTarget(this);
+        disconnect(undoManager_, nullptr, this, nullptr);
+    }
     undoManager_ = undoManager;
+    if (undoManager) {
+        // Otherwise the text would be applied inside the step being undone, and its inverse
+        // would join the redo step.
+        connect(undoManager, &UndoManager::willUndo, this, &HVPDFView::commitTypedFreeText);
+        connect(undoManager, &UndoManager::willRedo, this, &HVPDFView::commitTypedFreeText);
+    }
 }
 
 void HVPDFView::registerUndo(const QString& actionName, std::function<void()> inverse)

@@ -203,17 +203,18 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
         page = pageForPointNearest(start, true);
     if (!page)
         return;
-    const QPointF a = convertPointToPage(start, page);
-    const QPointF b = convertPointToPage(end, page);
+    // What the gesture makes stays on the page, where the mouse can reach it.
+    const QPointF a = pointKeptOnPage(convertPointToPage(start, page), page);
+    const QPointF b = pointKeptOnPage(convertPointToPage(end, page), page);
     if (drewNothing(tool, a, b, newPath_))
         return;
-    const HVAnnotationList made = makeAnnotationsForTool(tool, a, b, end);
+    const HVAnnotationList made = makeAnnotationsForTool(tool, page, a, b, end);
     if (made.empty())
         return;
     for (const PDFAnnotationRef& annotation : made) {
         if (!annotation->page())
             page->addAnnotation(annotation);
-        annotationsChangedOnPage(page);
+        annotationsChangedOnPage(annotation->page()); // markup over a selection lies on its own pages
     }
     requiresDisplay();
     addAnnotationsWithUndo(made, tr("Add Annotation"));
@@ -227,7 +228,8 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
     }
 }
 
-HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd)
+HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, const PDFPageRef& page, QPointF a, QPointF b,
+                                                   QPointF viewEnd)
 {
     const QRectF r = spanned(a, b);
     const double x = b.x(), y = b.y();
@@ -265,11 +267,12 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             return {};
         const QSizeF size = SKPDFAnnotationFreeText::SizeForFont(box->font());
         const double border = box->lineWidth() > 0 && box->border() ? box->lineWidth() : 0;
-        box->setBounds(QRectF(x - 2 - border, y - border, size.width() + 2 * border, size.height() + 2 * border));
+        box->setBounds(boundsKeptOnPage(
+            QRectF(x - 2 - border, y - border, size.width() + 2 * border, size.height() + 2 * border), page));
         return {box};
     }
     case HVPDFAnnotationToolText: {
-        auto note = SKPDFAnnotationText::initWithBounds(QRectF(x - 12, y - 12, 24, 24));
+        auto note = SKPDFAnnotationText::initWithBounds(boundsKeptOnPage(QRectF(x - 12, y - 12, 24, 24), page));
         if (note)
             note->setIconType(kPDFTextAnnotationIconComment);
         return {note};
@@ -296,7 +299,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
         ink->setContents(HVSignatureMarker);
         ink->setColor(signature_->strokeColor());
         ink->setBorderStyleLineWidthDashPattern(0, double(signature_->lineWidth()), std::nullopt);
-        const QRectF placed = centredOn(b, signatureSize(strokes));
+        const QRectF placed = boundsKeptOnPage(centredOn(b, signatureSize(strokes)), page);
         ink->updateResizedPathForNewBound(placed);
         ink->setBounds(placed);
         return {ink};
@@ -309,7 +312,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             Beep::beep();
             return {};
         }
-        return {SKPDFAnnotationStamp::initWithBoundsStamp(centredOn(b, size), *stamp_)};
+        return {SKPDFAnnotationStamp::initWithBoundsStamp(boundsKeptOnPage(centredOn(b, size), page), *stamp_)};
     }
     default: return {};
     }

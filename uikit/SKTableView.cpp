@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -45,6 +46,21 @@ void SKTableView::setTypeSelectHelper(std::shared_ptr<SKTypeSelectHelper> helper
     typeSelectHelper_ = std::move(helper);
     if (typeSelectHelper_)
         typeSelectHelper_->setDelegate(this);
+    acceptInputMethods();
+}
+
+void SKTableView::acceptInputMethods()
+{
+    // Qt takes input methods only while the current cell is editable; input methods and dead
+    // keys compose what the type-ahead gets in every row.
+    if (typeSelectHelper_)
+        setAttribute(Qt::WA_InputMethodEnabled);
+}
+
+void SKTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    acceptInputMethods();
 }
 
 void SKTableView::setDoubleAction(QObject* target, const char* method)
@@ -80,6 +96,7 @@ void SKTableView::setModel(QAbstractItemModel* model)
         };
     }
     reloadTypeSelectStrings();
+    acceptInputMethods();
 }
 
 void SKTableView::reloadData()
@@ -223,7 +240,22 @@ void SKTableView::keyPressEvent(QKeyEvent* event)
         return;
     if (typeSelectHelper_ && typeSelectHelper_->handleEvent(event))
         return;
-    QTableView::keyPressEvent(event);
+    // Copy and Paste are the delegate's, as a window's Edit menu would send them; the table's
+    // own copy would put the current cell's text on the clipboard.
+    if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Paste))
+        paste();
+    else
+        QTableView::keyPressEvent(event);
+}
+
+void SKTableView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (typeSelectHelper_ && typeSelectHelper_->handleInputMethodEvent(event))
+        event->accept();
+    else
+        QTableView::inputMethodEvent(event);
 }
 
 void SKTableView::mousePressEvent(QMouseEvent* event)

@@ -1,9 +1,10 @@
 #pragma once
 // The list control of the side panels: a table with a fixed key map (Return and Enter run the
 // double action, Backspace and Delete delete, space pages, Home and End scroll, left and right
-// arrows are reported), type-ahead selection, copy, paste and delete carried out by its
-// delegate after the delegate's own permission tests, and a table-wide font that also sets the
-// row height. Qt's own keyboard search is off: only the type-ahead helper selects by typing.
+// arrows are reported, Ctrl+C and Ctrl+V copy and paste), type-ahead selection, copy, paste
+// and delete carried out by its delegate after the delegate's own permission tests, and a
+// table-wide font that also sets the row height. Qt's own keyboard search is off: only the
+// type-ahead helper selects by typing, input methods and dead keys included.
 
 #include "SKTypeSelectHelper.h"
 
@@ -113,6 +114,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -120,6 +123,7 @@ protected:
 private:
     void runDoubleAction(bool beepWhenMissing);
     void reloadTypeSelectStrings();
+    void acceptInputMethods();
     void updateToolTipTracking();
     bool isMultipleSelection() const;
 

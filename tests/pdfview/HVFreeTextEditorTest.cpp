@@ -2,6 +2,7 @@
 #include "pdfview/HVFreeTextEditor.h"
 #include "pdfview/HVPDFView.h"
 #include "platform/UndoManager.h"
+#include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
@@ -9,6 +10,7 @@
 #include "tests/support/RenderFixtures.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -325,6 +327,74 @@ TEST_F(HVFreeTextEditorTest, AViewGoingAwayCommitsTheTypedText)
     other.reset();
     EXPECT_EQ(box->contents(), "Was kept");
     EXPECT_TRUE(box->shouldDisplay());
+}
+
+// Undo while typing takes back the typed text as a step of its own, so that redo brings it
+// back (and the file gets it); a new box with nothing typed goes with the undo of its making.
+TEST_F(HVFreeTextEditorTest, UndoWhileTypingTakesBackTheTextAndRedoKeepsIt)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
+    const PDFAnnotationRef box = makeBox(page, {150, 500});
+    type("Typed then undone");
+    undo.undo();
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_EQ(box->page(), page);
+    EXPECT_EQ(box->contents(), "");
+    EXPECT_EQ(undo.redoActionName(), "Change Annotation Text");
+    undo.redo();
+    EXPECT_EQ(box->contents(), "Typed then undone");
+    undo.undo();
+    undo.undo();
+    EXPECT_TRUE(page->annotations().empty());
+    undo.redo();
+    undo.redo();
+    ASSERT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{box});
+    EXPECT_EQ(box->contents(), "Typed then undone");
+    EXPECT_TRUE(box->shouldDisplay());
+    view.activeThisAnnotation(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("redone.pdf");
+    ASSERT_TRUE(document->writeToFile(path));
+    const QString text = fixtures::textWithMutool(path, 0);
+    if (!text.isNull()) { // mutool reads the file back where it is installed
+        EXPECT_TRUE(text.contains("Typed then undone")) << text.toStdString();
+    }
+
+    const PDFAnnotationRef empty = makeBox(page, {150, 300});
+    ASSERT_TRUE(view.isFreeTextEditing());
+    undo.undo();
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_FALSE(empty->page());
+    EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{box});
+}
+
+// What the view holds of a document it stops showing ends with it: the typed text goes
+// into the old box, the note panels close, and keys act on nothing of the old document.
+TEST_F(HVFreeTextEditorTest, ReplacingTheDocumentCommitsItsEditorsAndSelectsNothing)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 300, 300));
+    const PDFAnnotationRef box = addBox(page, QRectF(120, 500, 120, 30), "Was");
+    PDFAnnotationRef note = PDFAnnotation::create("Text", QRectF(300, 600, 24, 24));
+    page->addAnnotation(note);
+    view.openNoteTextEditor(note);
+    view.activeThisAnnotation(box);
+    view.openFreeTextEditor(box, false);
+    ASSERT_TRUE(view.isFreeTextEditing());
+    ASSERT_EQ(view.noteTextEditors().size(), 1u);
+    type(" kept");
+
+    const PDFDocumentRef other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    view.setDocument(other);
+    EXPECT_EQ(box->contents(), "Was kept");
+    EXPECT_TRUE(box->shouldDisplay());
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_TRUE(view.noteTextEditors().empty());
+    EXPECT_FALSE(view.activeAnnotation());
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &del);
+    view.updateAnnotationStrokeColorIfNeed(QColor(1, 2, 3));
+    EXPECT_EQ(page->annotations().size(), 2u);
+    EXPECT_NE(box->color(), QColor(1, 2, 3));
 }
 
 TEST_F(HVFreeTextEditorTest, SavedFileShowsTheTypedText)

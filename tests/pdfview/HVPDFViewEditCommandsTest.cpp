@@ -853,10 +853,10 @@ TEST_F(HVPDFViewEditCommandsTest, SaveAsShowsTheWrittenFileAndDropsTheOldUndoSte
     Tab tab(threePages());
     const PDFPageRef page = tab.document->page(0);
     const PDFAnnotationRef square = addSquare(page, {100, 100, 50, 50});
-    square->setShouldPrint(false); // shown only while it prints when active
+    square->setShouldPrint(false); // shown, printed or not, also while active
     tab.view.addAnnotationsToPage({SKPDFAnnotationSquare::initWithBounds({300, 300, 40, 40})}, page);
     tab.view.activeThisAnnotation(square);
-    ASSERT_FALSE(square->shouldDisplay());
+    ASSERT_TRUE(square->shouldDisplay());
     ASSERT_TRUE(tab.undo.canUndo());
 
     // A failed write keeps the document and its undo steps.
