@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -61,5 +62,10 @@ int main(int argc, char** argv)
     if (delegate.windowControllers().empty())
         delegate.addNewWindow();
     delegate.applicationDidFinishLaunching();
-    return app.exec();
+    const int status = app.exec();
+    // Everything is saved once the event loop ends (the preferences, the recent pages, the
+    // removed temporary folder all go on its last signal); the process ends without
+    // waiting for idle render and speech threads to wind down.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

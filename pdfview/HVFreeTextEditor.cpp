@@ -238,6 +238,15 @@ void HVFreeTextEditor::leave()
 
 bool HVFreeTextEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field keeps no undo of its own: Undo and Redo are the window's, whose undo manager
+    // has the typed text committed first.
+    if (watched == textView_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == textView_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         if (event->type() == QEvent::KeyPress)

@@ -53,7 +53,8 @@ public:
 
     // The document, then anti-aliasing from the stored view setting (on by default).
     // Replacing a document first ends what belongs to it: a drag, the open editors (their
-    // text goes into it) and the active annotation.
+    // text goes into it) and the active annotation; the delegate hears only that nothing is
+    // selected.
     void setDocument(const PDFDocumentRef& document) override;
 
     // Remembers the current page of a document read from a file, for when it is opened

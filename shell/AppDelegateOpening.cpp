@@ -26,9 +26,10 @@ void AppDelegate::openFilesBrowse()
     panel->setNameFilter(tr("PDF files (*.pdf *.ai)"));
     panel->setWindowModality(key ? Qt::WindowModal : Qt::ApplicationModal);
     QPointer<AppDelegate> self(this);
-    connect(panel, &QFileDialog::urlsSelected, this, [self](const QList<QUrl>& urls) {
+    // The widget dialog announces the chosen files by path only.
+    connect(panel, &QFileDialog::filesSelected, this, [self](const QStringList& paths) {
         if (self)
-            self->openFiles(urls);
+            self->applicationOpenFiles(paths);
     });
     panel->open();
 }

@@ -134,15 +134,15 @@ void Document::saveDocumentAs(Completion completion)
     panel->setWindowModality(windowForSheet() ? Qt::WindowModal : Qt::ApplicationModal);
     QPointer<Document> self(this);
     connect(panel, &QFileDialog::finished, this, [this, self, panel, completion](int result) {
-        const QList<QUrl> urls = panel->selectedUrls();
+        const QStringList paths = panel->selectedFiles();
         if (!self)
             return;
-        if (result != QDialog::Accepted || urls.isEmpty()) {
+        if (result != QDialog::Accepted || paths.isEmpty()) {
             if (completion)
                 completion(this, false);
             return;
         }
-        saveToURL(urls.first(), fileType_.isEmpty() ? QStringLiteral("com.adobe.pdf") : fileType_, SaveOperationSaveAs,
+        saveToURL(QUrl::fromLocalFile(paths.first()), fileType_.isEmpty() ? QStringLiteral("com.adobe.pdf") : fileType_, SaveOperationSaveAs,
                   completion);
     });
     panel->open();

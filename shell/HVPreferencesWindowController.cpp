@@ -1,11 +1,12 @@
 #include "shell/HVPreferencesWindowController.h"
 
 #include "foundation/HVUtilities.h"
+#include "platform/SystemInfo.h"
 #include "shell/HVSettingsKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString loginName()
-{
-    QString name = qEnvironmentVariable("USER");
-    return name.isEmpty() ? qEnvironmentVariable("LOGNAME") : name;
-}
 
 struct BoolSetting {
     const QString& key;
@@ -74,10 +69,11 @@ public:
     explicit Window(HVPreferencesWindowController* controller) : controller_(controller) {}
 
 protected:
-    void closeEvent(QCloseEvent* event) override
+    // Closed, or dismissed with Escape: either way the window is no longer up.
+    void hideEvent(QHideEvent* event) override
     {
         controller_->visible_ = false;
-        event->accept();
+        QDialog::hideEvent(event);
     }
 
 private:
@@ -114,7 +110,7 @@ QWidget* HVPreferencesWindowController::window()
 {
     if (!window_) {
         // Before the window loads: the login name becomes the author when none is stored.
-        HVUtilities::StringValueForKeyWithDefault(HVSettings_Author, loginName());
+        HVUtilities::StringValueForKeyWithDefault(HVSettings_Author, LoginName());
         window_ = new Window(this);
         windowDidLoad();
     }
@@ -177,7 +173,7 @@ void HVPreferencesWindowController::windowDidLoad()
 void HVPreferencesWindowController::showSettings()
 {
     const QSignalBlocker author(tf_Author);
-    tf_Author->setText(HVUtilities::StringValueForKeyWithDefault(HVSettings_Author, loginName()));
+    tf_Author->setText(HVUtilities::StringValueForKeyWithDefault(HVSettings_Author, LoginName()));
     QCheckBox* boxes[] = {btn_HighlightLinks,    btn_HighlightForms,            btn_HighlightTextAnnotation,
                           btn_ReopenLastFile,    btn_AlwaysShowSidebar,         btn_AlwaysShowMarkupSelection,
                           btn_AlwaysShowSavingProgress};

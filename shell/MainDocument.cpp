@@ -253,9 +253,9 @@ void MainDocument::saveDocumentAsFlatten()
     panel->setDefaultSuffix(QStringLiteral("pdf"));
     panel->setWindowModality(windowForSheet() ? Qt::WindowModal : Qt::ApplicationModal);
     QPointer<MainDocument> self(this);
-    connect(panel, &QFileDialog::urlSelected, this, [this, self](const QUrl& url) {
+    connect(panel, &QFileDialog::fileSelected, this, [this, self](const QString& path) {
         Error error;
-        if (self && !writeFlattenedCopyToURL(url, &error))
+        if (self && !writeFlattenedCopyToURL(QUrl::fromLocalFile(path), &error))
             presentError(error);
     });
     panel->open();

@@ -8,6 +8,7 @@
 
 #include "foundation/HVUtilities.h"
 #include "model/SKPDFDocument.h"
+#include "platform/SystemInfo.h"
 #include "shell/HVSettingsKeys.h"
 
 #include <QCryptographicHash>
@@ -25,12 +26,6 @@ const QString currentService = QStringLiteral("PDFPasswordServiceName");
 QString olderService(const QString& fileID)
 {
     return QStringLiteral("Zara - ") + fileID;
-}
-
-QString loginName()
-{
-    QString name = qEnvironmentVariable("USER");
-    return name.isEmpty() ? qEnvironmentVariable("LOGNAME") : name;
 }
 
 int savePasswordWay()
@@ -99,7 +94,7 @@ MainDocument::PasswordLookup MainDocument::getPDFPasswordForFileID(QString* pass
     Keychain::Lookup found = Keychain::find(currentService, fileID, keychainTimeout());
     PasswordLookup code = FoundCurrentForm;
     if (found.status == Keychain::Status::NotFound) {
-        found = Keychain::find(olderService(fileID), loginName(), keychainTimeout());
+        found = Keychain::find(olderService(fileID), LoginName(), keychainTimeout());
         code = FoundOlderForm;
     }
     if (found.status == Keychain::Status::Failed)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -397,7 +398,10 @@ TEST_F(HVFreeTextEditorTest, UndoWhileTypingTakesBackTheTextAndRedoKeepsIt)
     const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
     const PDFAnnotationRef box = makeBox(page, {150, 500});
     type("Typed then undone");
-    undo.undo();
+    // The window's Undo key reaches the undo manager from inside the editor.
+    QShortcut undoKey(QKeySequence::Undo, &view, nullptr, nullptr, Qt::ApplicationShortcut);
+    QObject::connect(&undoKey, &QShortcut::activated, &undo, &UndoManager::undo);
+    QTest::keySequence(editor()->textView(), QKeySequence::Undo);
     EXPECT_FALSE(view.isFreeTextEditing());
     EXPECT_EQ(box->page(), page);
     EXPECT_EQ(box->contents(), "");
@@ -445,7 +449,9 @@ TEST_F(HVFreeTextEditorTest, ReplacingTheDocumentCommitsItsEditorsAndSelectsNoth
     type(" kept");
 
     const PDFDocumentRef other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const size_t changes = delegate.changed.size();
     view.setDocument(other);
+    EXPECT_EQ(delegate.changed.size(), changes); // the window shows the new document as it is
     EXPECT_EQ(box->contents(), "Was kept");
     EXPECT_TRUE(box->shouldDisplay());
     EXPECT_FALSE(view.isFreeTextEditing());

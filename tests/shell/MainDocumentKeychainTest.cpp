@@ -6,6 +6,7 @@
 
 #include "foundation/HVUtilities.h"
 #include "platform/Keychain.h"
+#include "platform/SystemInfo.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
@@ -130,7 +131,7 @@ TEST_F(DocumentPasswords, AnItemOfTheOlderFormUnlocksAndIsRewrittenInTheCurrentF
     auto probe = open(path);
     ASSERT_TRUE(probe);
     const QString id = probe->fileIDStringForDocument(probe->pdfDocument());
-    const QString login = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    const QString login = LoginName();
     ASSERT_EQ(Keychain::store("Zara - " + id, login, "secret", "old item"), Keychain::Status::Success);
     QString password;
     EXPECT_EQ(probe->getPDFPasswordForFileID(&password, nullptr, id), MainDocument::FoundOlderForm);

@@ -9,6 +9,8 @@
 #include "foundation/HVUtilities.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace shelltest;
@@ -50,12 +52,18 @@ class OpeningFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Closing the last window here ends nothing.
+        HVApplication::sharedApplication()->setTerminateHandler([] {});
         delegate.applicationWillFinishLaunching();
         good1 = fixtures::writeFile(dir.path(), "one.pdf", fixtures::pdfWithPageCount(1));
         good2 = fixtures::writeFile(dir.path(), "two.pdf", fixtures::pdfWithPageCount(2));
         broken = fixtures::writeFile(dir.path(), "broken.pdf", "%PDF-1.4 nothing else");
     }
-    void TearDown() override { dismissBoxes(); }
+    void TearDown() override
+    {
+        dismissBoxes();
+        HVApplication::sharedApplication()->setTerminateHandler({});
+    }
     static QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
 
     QTemporaryDir dir;
@@ -108,6 +116,24 @@ TEST_F(OpeningFiles, AFileAlreadyOpenSelectsItsTabInsteadOfOpeningAgain)
     EXPECT_TRUE(delegate.filterOpenedFilesSelect({url(good1), url(good2)}, false).isEmpty());
     EXPECT_EQ(delegate.filterBrokenPDFFilesShowAlert({url(broken), url(good1)}, false), QList<QUrl>{url(good1)});
     EXPECT_TRUE(openBoxes().isEmpty());
+}
+
+TEST_F(OpeningFiles, TheOpenDialogOpensTheChosenFiles)
+{
+    delegate.openFilesBrowse();
+    QFileDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+            dialog = found;
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(QFileInfo(good2).fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(delegate.windowControllers().size(), 1u);
+    ASSERT_TRUE(delegate.windowControllers().front()->document());
+    EXPECT_EQ(delegate.windowControllers().front()->document()->fileURL(), url(good2));
 }
 
 TEST_F(OpeningFiles, TheDocumentControllerOpensEveryDocumentInAWindowOfItsOwn)

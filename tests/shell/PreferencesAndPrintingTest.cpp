@@ -61,6 +61,13 @@ TEST(Preferences, TheWindowsControlsWriteTheSettingsAndItsMenuItemToggles)
     preferences.showWindow();
     EXPECT_FALSE(preferences.isVisible());
     EXPECT_FALSE(preferences.window()->isVisible());
+    // Dismissed with Escape, the menu item shows it again.
+    preferences.showWindow();
+    QTest::keyClick(preferences.window(), Qt::Key_Escape);
+    EXPECT_FALSE(preferences.isVisible());
+    preferences.showWindow();
+    EXPECT_TRUE(preferences.window()->isVisible());
+    preferences.close();
 }
 
 TEST(OutputFolder, APlainPathInThePreferencesWhoseAccessOnlyChecksTheFolder)
