@@ -30,6 +30,9 @@ HVStampRowView::HVStampRowView(QWidget* parent) : QWidget(parent)
         button->setIconSize(QSize(150, 60));
         button->setFixedSize(164, 72);
         button->setProperty("tag", tag);
+        QSizePolicy place = button->sizePolicy();
+        place.setRetainSizeWhenHidden(true); // rows of fewer stamps keep their places
+        button->setSizePolicy(place);
         connect(button, &QToolButton::clicked, this, [this, tag] {
             if (hvDelegate_)
                 hvDelegate_->HVStampRowViewDidSelectedStampWithIndex(this, tag);
@@ -59,15 +62,27 @@ void HVStampRowView::setImages(const HVStampNode& row)
         QToolButton* button = buttons_[i];
         button->setToolTip(stamp->title());
         QIcon icon;
-        for (const double scale : {1.0, 2.0}) {
-            const QSizeF fitted = stamp->image().size().scaled(button->iconSize(), Qt::KeepAspectRatio);
-            QPixmap pixmap((fitted * scale).toSize());
-            pixmap.setDevicePixelRatio(scale);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            stamp->image().draw(painter, QRectF(QPointF(), fitted));
-            painter.end();
-            icon.addPixmap(pixmap);
+        const QSizeF size = stamp->image().size();
+        if (!size.isEmpty()) {
+            // The artwork fitted and centred in the button's icon, at 1 and 2 pixels per point.
+            const QSizeF box = button->iconSize();
+            const double fit = std::min(box.width() / size.width(), box.height() / size.height());
+            const QSizeF fitted = size * fit;
+            for (const double density : {1.0, 2.0}) {
+                QPixmap pixmap((box * density).toSize());
+                pixmap.setDevicePixelRatio(density);
+                pixmap.fill(Qt::transparent);
+                // Drawn at a density of 1 or more (below it the image is not drawn whole) and
+                // scaled down smoothly.
+                QImage bitmap = stamp->image()
+                                    .bitmap(std::max(1.0, fit * density))
+                                    .scaled((fitted * density).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                bitmap.setDevicePixelRatio(density);
+                QPainter painter(&pixmap);
+                painter.drawImage(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2), bitmap);
+                painter.end();
+                icon.addPixmap(pixmap);
+            }
         }
         button->setIcon(icon);
         button->setEnabled(true);

@@ -91,6 +91,34 @@ QIcon lineEndIcon(int style, const QColor& ink)
     return QIcon(pixmap);
 }
 
+// A border style's image: a box drawn as the style draws it.
+QIcon borderStyleIcon(int style, const QColor& ink)
+{
+    QPixmap pixmap(QSize(24, 24) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QRectF box(5.5, 6.5, 13, 11);
+    QColor light = ink, dark = ink;
+    light.setAlphaF(0.35f);
+    switch (style) {
+    case kPDFBorderStyleDashed: p.setPen(QPen(ink, 1.2, Qt::DashLine)); p.drawRect(box); break;
+    case kPDFBorderStyleBeveled:
+    case kPDFBorderStyleInset: {
+        const bool raised = style == kPDFBorderStyleBeveled;
+        p.setPen(QPen(raised ? light : dark, 2));
+        p.drawPolyline(QPolygonF({box.bottomLeft(), box.topLeft(), box.topRight()}));
+        p.setPen(QPen(raised ? dark : light, 2));
+        p.drawPolyline(QPolygonF({box.topRight(), box.bottomRight(), box.bottomLeft()}));
+        break;
+    }
+    case kPDFBorderStyleUnderline: p.setPen(QPen(ink, 1.5)); p.drawLine(box.bottomLeft(), box.bottomRight()); break;
+    default: p.setPen(QPen(ink, 1.2)); p.drawRect(box); break;
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
 QWidget* centredNote(const QString& text, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -355,7 +383,8 @@ void HVQVAnnotationDetailView::buildAppearance()
     segCon_textBorderStyle_ = new HVSegments(true, textPane);
     const char* const borderNames[] = {"Solid", "Dashed", "Beveled", "Inset", "Underline"};
     for (int style = 0; style <= kPDFBorderStyleUnderline; ++style)
-        segCon_textBorderStyle_->addSegment(style, tr(borderNames[style]).left(1), {}, tr(borderNames[style]));
+        segCon_textBorderStyle_->addSegment(style, tr(borderNames[style]), borderStyleIcon(style, ink),
+                                            tr(borderNames[style]));
     connect(segCon_textBorderStyle_, &HVSegments::action, this, &HVQVAnnotationDetailView::freetextSettingsAction);
     textForm->addRow(tr("Style:"), segCon_textBorderStyle_);
     textForm->addRow(tr("Width:"), widthRow(textPane, &slider_textBorderWidth_, &tf_textBorderWidth_,

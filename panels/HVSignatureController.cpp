@@ -147,11 +147,14 @@ void HVSignatureCell::setImage1Image2(const QImage& image1, const QImage& image2
     setDefault();
     const QImage images[] = {image1, image2};
     QToolButton* buttons[] = {btn1_, btn2_};
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        // An empty slot stays disabled and is not shown.
+        buttons[i]->setVisible(!images[i].isNull());
         if (!images[i].isNull()) {
             buttons[i]->setIcon(QIcon(QPixmap::fromImage(images[i])));
             buttons[i]->setEnabled(true);
         }
+    }
 }
 
 void HVSignatureCell::contextMenuEvent(QContextMenuEvent* event)
@@ -220,7 +223,7 @@ HVSignatureController::HVSignatureController(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab_view_, 1);
     layout->addWidget(buttons);
-    resize(660, 420);
+    resize(500, 420);
 
     connect(cancelButton_, &QAbstractButton::clicked, this, &HVSignatureController::cancelAction);
     connect(clearButton_, &QAbstractButton::clicked, this, &HVSignatureController::clearAction);

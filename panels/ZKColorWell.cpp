@@ -3,13 +3,13 @@
 #include "foundation/ColorExtensions.h"
 
 #include <QColorDialog>
+#include <QConicalGradient>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 
 // MARK: - Colours from text
 
@@ -263,6 +263,27 @@ void ZKHighlightingView::mouseReleaseEvent(QMouseEvent* event)
 
 // MARK: - Drop-down
 
+namespace {
+
+// The colour dialog's mark: a small colour wheel.
+QPixmap colorWheel(int size, double density)
+{
+    QPixmap pixmap(QSize(size, size) * density);
+    pixmap.setDevicePixelRatio(density);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QConicalGradient hues(size / 2.0, size / 2.0, 90);
+    for (int i = 0; i <= 6; ++i)
+        hues.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
+    painter.setBrush(hues);
+    painter.setPen(QPen(QColor(0, 0, 0, 90), 0.8));
+    painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    return pixmap;
+}
+
+} // namespace
+
 ZKColorWellMenuView::ZKColorWellMenuView(ZKColorWell* well)
     : HVPopover(well), showColorsView_(new ZKHighlightingView(this)), colorPickerView_(new ZKColorPicker(this)),
       colorWell_(well)
@@ -274,10 +295,7 @@ ZKColorWellMenuView::ZKColorWellMenuView(ZKColorWell* well)
     auto* row = new QHBoxLayout(showColorsView_);
     row->setContentsMargins(8, 2, 8, 2);
     auto* icon = new QLabel(showColorsView_);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16));
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("preferences-desktop-color"));
-    if (!themed.isNull())
-        icon->setPixmap(themed.pixmap(16, 16));
+    icon->setPixmap(colorWheel(16, devicePixelRatioF()));
     auto* text = new QLabel(tr("Show Colors"), showColorsView_);
     row->addWidget(icon);
     row->addWidget(text, 1);

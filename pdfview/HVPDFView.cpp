@@ -20,6 +20,7 @@ HVPDFView::~HVPDFView()
 {
     saveRecentDocumentInfo();
     commitAllTextEditor();
+    delete markingUp_; // while the view is whole: its step goes with the view's actions
     setUndoManager(nullptr);
 }
 
@@ -46,11 +47,16 @@ void HVPDFView::setupPDFView()
 void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
     if (document != this->document()) {
-        // Keys, restyles, commits and drags would otherwise act on the old document's objects.
+        // Keys, restyles, commits and drags would otherwise act on the old document's
+        // objects. Their ending is no change the delegate, now the new document's, hears of.
+        HVPDFViewDelegate* const delegate = std::exchange(hvDelegate_, nullptr);
+        const bool selected = activeAnnotation_ != nullptr;
         endDragSession();
         commitAllTextEditor();
-        if (activeAnnotation_)
-            activeThisAnnotation(nullptr);
+        activeThisAnnotation(nullptr);
+        hvDelegate_ = delegate;
+        if (selected && hvDelegate_)
+            hvDelegate_->HVPDFViewDidSelectAnnotationsWhoSelect(this, {}, HVWhoSelectPDFView);
     }
     PDFView::setDocument(document);
     // The layout and box the file asks to be opened with.

@@ -7,6 +7,7 @@
 #include "HVQVTextEditWindow.h"
 #include "HVSearchItem.h"
 #include "foundation/ColorExtensions.h"
+#include "foundation/TimeSlicedLoop.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVPDFAnnotationTool.h"
 #include "model/HVLineItem.h"
@@ -52,7 +53,8 @@ public:
 
     // The document, then anti-aliasing from the stored view setting (on by default).
     // Replacing a document first ends what belongs to it: a drag, the open editors (their
-    // text goes into it) and the active annotation.
+    // text goes into it) and the active annotation; the delegate hears only that nothing is
+    // selected.
     void setDocument(const PDFDocumentRef& document) override;
 
     // Remembers the current page of a document read from a file, for when it is opened
@@ -228,6 +230,8 @@ public:
     // The open panel of the note takes the note's text and colour again.
     void updateNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
+    // The open panel of a note leaving its page closes, its text written into the note.
+    void commitNoteTextEditor(const PDFAnnotationRef& annotation);
     const std::vector<HVNoteEditor*>& noteTextEditors() const { return noteTextEditors_; }
     // The open panel over a view point, or null.
     HVNoteEditor* locateNoteTextEditorWithPoint(QPointF point) const;
@@ -271,8 +275,10 @@ public:
     // Places the signature 120 points wide in the middle of the current page as one undo
     // step ("Add Signature") and makes it active; beeps for one without strokes.
     void addSignature(const std::shared_ptr<HVSignature>& signature);
-    // Markup of `type` over the selection, with `color` when valid, as one undo step;
-    // empty when none was made.
+    // Markup of `type` over the selection, with `color` when valid, as one undo step and
+    // one report. A long selection is marked up page by page in slices of the event loop
+    // (HVPDFViewCreation.cpp), the step and the report coming once all are made; the answer
+    // is what was made within the call, empty when the rest comes later or nothing was made.
     HVAnnotationList menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
                                                          const QColor& color, int type);
     // Makes what the tool makes for a gesture from `start` to `end` (view coordinates) on
@@ -407,8 +413,6 @@ private:
     // Ends the drag as a release where the pointer was last seen: for a release that never
     // came (a menu or another window took the mouse) and for a document replaced meanwhile.
     void endDragSession();
-    HVAnnotationList createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
-                                                             int type);
     // What the tool makes for points a to b of `page`; `viewEnd` is b in the view.
     HVAnnotationList makeAnnotationsForTool(unsigned tool, const PDFPageRef& page, QPointF a, QPointF b,
                                             QPointF viewEnd);
@@ -470,4 +474,6 @@ private:
     std::shared_ptr<HVSignature> signature_;
     QPointer<UndoManager> undoManager_;
     QPointer<HVFreeTextEditor> freeTextEditor_;
+    QPointer<TimeSlicedLoop> markingUp_; // markup of a long selection under way
+    QPointer<TimeSlicedLoop> richCopy_;  // a rich-text copy gathering its pages
 };

@@ -140,6 +140,8 @@ void HVPDFView::setNewAnnotationsToPageCheckChanged(const HVAnnotationList& anno
         return;
     const HVAnnotationList old = page->annotations();
     for (const PDFAnnotationRef& annotation : old) {
+        if (std::find(annotations.begin(), annotations.end(), annotation) == annotations.end())
+            commitNoteTextEditor(annotation);
         if (const PDFPageRef own = annotation->page()) {
             own->removeAnnotation(annotation);
             annotationsChangedOnPage(own);
@@ -207,6 +209,7 @@ std::vector<HVPDFView::Placement> HVPDFView::takeAnnotationsOffPages(const HVAnn
             activeThisAnnotationWhoSelect(nullptr, who);
         if (!annotation->page())
             continue; // deactivation removed it (a blank free text)
+        commitNoteTextEditor(annotation); // its panel closes, the text kept in the note
         taken.push_back({annotation, page, annotation->shouldDisplay()});
         if (clean)
             if (HVAnnotation* behaviour = HVAnnotationOf(annotation))

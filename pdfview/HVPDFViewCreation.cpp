@@ -85,11 +85,6 @@ QSizeF signatureSize(const QRectF& strokes)
     return QSizeF(kSignatureWidth, kSignatureWidth * strokes.height() / strokes.width());
 }
 
-HVAnnotationList toList(const auto& annotations)
-{
-    return HVAnnotationList(annotations.begin(), annotations.end());
-}
-
 } // namespace
 
 // Tools
@@ -167,31 +162,53 @@ void HVPDFView::addSignature(const std::shared_ptr<HVSignature>& signature)
 
 // Markup from the text selection
 
-HVAnnotationList HVPDFView::createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
-                                                                    int type)
-{
-    if (!selection)
-        return {};
-    const HVAnnotationList made = toList(
-        SKPDFAnnotationMarkup::CreateMarkUpAnnotationsWithSelectionType(*selection, PDFMarkupType(type)));
-    clearSelection();
-    return made;
-}
-
 HVAnnotationList HVPDFView::menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
                                                                 const QColor& color, int type)
 {
-    const HVAnnotationList made = createMarkUpAnnotationWithSelectionType(selection, type);
-    if (made.empty())
+    if (!selection)
         return {};
-    for (const PDFAnnotationRef& annotation : made) {
-        if (color.isValid())
-            annotation->setColor(color);
-        annotationsChangedOnPage(annotation->page());
-    }
-    requiresDisplay();
-    addAnnotationsWithUndo(made, tr("Add Annotation"));
-    return made;
+    clearSelection();
+    if (!SKPDFAnnotationMarkup::CanMarkUpSelection(*selection))
+        return {};
+    // A markup per page, made a slice of pages at a time; then one step and one report. A
+    // loop stopped before its end (by a newer markup) registers what it made as its step;
+    // pages of a document the view no longer shows are left alone.
+    delete markingUp_;
+    const std::vector<PDFPageRef> pages = selection->pages();
+    auto made = std::make_shared<HVAnnotationList>();
+    auto register_ = [this, made] {
+        std::erase_if(*made, [this](const PDFAnnotationRef& markup) {
+            const PDFPageRef page = markup->page();
+            return !page || page->document() != document();
+        });
+        if (made->empty())
+            return;
+        requiresDisplay();
+        addAnnotationsWithUndo(*made, tr("Add Annotation"));
+        made->clear();
+    };
+    markingUp_ = new TimeSlicedLoop(
+        int(pages.size()),
+        [this, selection, pages, made, color, type](int i) {
+            const PDFPageRef& page = pages[size_t(i)];
+            if (page->document() != document())
+                return;
+            const auto markup = SKPDFAnnotationMarkup::CreateMarkUpAnnotationOnPage(*selection, page, PDFMarkupType(type));
+            if (!markup)
+                return;
+            if (color.isValid())
+                markup->setColor(color);
+            made->push_back(markup);
+            annotationsChangedOnPage(page);
+        },
+        [this] { markingUp_->deleteLater(); }, this);
+    connect(markingUp_, &QObject::destroyed, this, register_);
+    markingUp_->start();
+    if (markingUp_->isRunning())
+        return {};
+    const HVAnnotationList result = *made;
+    delete markingUp_;
+    return result;
 }
 
 // The factory
@@ -208,13 +225,17 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
     const QPointF b = pointKeptOnPage(convertPointToPage(end, page), page);
     if (drewNothing(tool, a, b, newPath_))
         return;
+    if (HVPDFUtil::IsPDFAnnotationMarkupTool(tool)) {
+        menuAddMarkupWithSelectionColorType(currentSelection(), QColor(), int(tool) - HVPDFAnnotationToolHighlight);
+        return;
+    }
     const HVAnnotationList made = makeAnnotationsForTool(tool, page, a, b, end);
     if (made.empty())
         return;
     for (const PDFAnnotationRef& annotation : made) {
         if (!annotation->page())
             page->addAnnotation(annotation);
-        annotationsChangedOnPage(annotation->page()); // markup over a selection lies on its own pages
+        annotationsChangedOnPage(annotation->page());
     }
     requiresDisplay();
     addAnnotationsWithUndo(made, tr("Add Annotation"));
@@ -283,10 +304,6 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, const PDFPageR
             link->setURL(QUrl(HVUtilities::StringValueForKeyWithDefault(kDefaultLinkURLKey, kDefaultLinkURL)));
         return {link};
     }
-    case HVPDFAnnotationToolHighlight:
-    case HVPDFAnnotationToolStrikeOut:
-    case HVPDFAnnotationToolUnderline:
-        return createMarkUpAnnotationWithSelectionType(currentSelection(), int(tool) - HVPDFAnnotationToolHighlight);
     case HVPDFAnnotationToolSignature: {
         const QRectF strokes = signature_ ? strokeBounds(*signature_) : QRectF();
         if (strokes.isEmpty()) {

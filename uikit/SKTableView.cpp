@@ -46,21 +46,23 @@ void SKTableView::setTypeSelectHelper(std::shared_ptr<SKTypeSelectHelper> helper
     typeSelectHelper_ = std::move(helper);
     if (typeSelectHelper_)
         typeSelectHelper_->setDelegate(this);
-    acceptInputMethods();
 }
 
-void SKTableView::acceptInputMethods()
+bool SKTableView::event(QEvent* event)
 {
-    // Qt takes input methods only while the current cell is editable; input methods and dead
-    // keys compose what the type-ahead gets in every row.
-    if (typeSelectHelper_)
-        setAttribute(Qt::WA_InputMethodEnabled);
-}
-
-void SKTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    acceptInputMethods();
+    // Qt takes input methods only while the current cell is editable; with a type-ahead helper
+    // the table takes them in every row, so that dead keys and input methods compose what it
+    // types.
+    if (event->type() == QEvent::InputMethodQuery && typeSelectHelper_) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        for (int bit = 0; bit < 32; ++bit) {
+            if (const auto asked = Qt::InputMethodQuery(query->queries().toInt() & (1 << bit)))
+                query->setValue(asked, asked == Qt::ImEnabled ? QVariant(true) : inputMethodQuery(asked));
+        }
+        query->accept();
+        return true;
+    }
+    return QTableView::event(event);
 }
 
 void SKTableView::setDoubleAction(QObject* target, const char* method)
@@ -96,7 +98,6 @@ void SKTableView::setModel(QAbstractItemModel* model)
         };
     }
     reloadTypeSelectStrings();
-    acceptInputMethods();
 }
 
 void SKTableView::reloadData()

@@ -113,9 +113,9 @@ public:
     void keyboardSearch(const QString&) override {}
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -123,7 +123,6 @@ protected:
 private:
     void runDoubleAction(bool beepWhenMissing);
     void reloadTypeSelectStrings();
-    void acceptInputMethods();
     void updateToolTipTracking();
     bool isMultipleSelection() const;
 

@@ -66,6 +66,21 @@ TEST(StampSheetTest, TheCatalogueShowsGroupsAndRowsOfUpToThreeStamps)
     EXPECT_EQ(missing.numberOfRows(), 0);
 }
 
+TEST(StampSheetTest, CatalogueImagesAreUpright)
+{
+    HVNewStampController sheet;
+    const HVStampNodeRef stamp = sheet.tableDatas()[1]->childs()[0];
+    const auto annotation = SKPDFAnnotationStamp::initWithBoundsStamp(QRectF(0, 0, 100, 40), *stamp);
+    const PDFPageRef artwork = annotation->builtInArtworkPage();
+    ASSERT_NE(artwork, nullptr);
+    const QImage page = artwork->render(1, kPDFDisplayBoxMediaBox).convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = stamp->image().bitmap(1).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), page.size());
+    QImage flipped = page.mirrored(false, true);
+    EXPECT_LT(fixtures::differingShare(shown, page), 0.02);
+    EXPECT_GT(fixtures::differingShare(shown, flipped), 0.05) << "the stamp's text is not symmetric";
+}
+
 TEST(StampSheetTest, CollapsingAGroupHidesItsRowsAndExpandingBringsThemBack)
 {
     HVNewStampController sheet;

@@ -211,6 +211,8 @@ TEST_F(Table, InputMethodsTypeIntoTheTypeAhead)
     for (const int current : {-1, 0, 2}) {
         if (current >= 0)
             select(current);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(&table, &focusIn);
         QInputMethodQueryEvent query(Qt::ImEnabled);
         QApplication::sendEvent(&table, &query);
         EXPECT_TRUE(query.value(Qt::ImEnabled).toBool()) << "the table takes input methods, current row " << current;
