@@ -87,6 +87,18 @@ void setInteriorColor(PDFAnnotation& annotation, const QColor& color)
         line->setInteriorColor(color);
 }
 
+// The border a pane gives: a dash is drawn only by a dashed border, so a pattern makes the
+// border dashed and no pattern makes a dashed border solid.
+PDFBorder borderWithWidthPattern(const PDFAnnotation& annotation, double width, const QVector<double>& pattern)
+{
+    PDFBorderStyle style = annotation.border().value_or(PDFBorder()).style();
+    if (!pattern.isEmpty())
+        style = kPDFBorderStyleDashed;
+    else if (style == kPDFBorderStyleDashed)
+        style = kPDFBorderStyleSolid;
+    return PDFBorder(style, width, pattern);
+}
+
 // The default interior colour of new shapes and lines; "no fill" is stored as clear.
 void storeInteriorColor(const QColor& color)
 {
@@ -179,7 +191,7 @@ void HVQVAnnotationDetailView::lineSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_line_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(), step_lineWidth_->value(), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, step_lineWidth_->value(), pattern));
     line->setStartLineStyle(PDFLineStyle(std::max(0, segCon_startStyle_->selectedSegment())));
     line->setEndLineStyle(PDFLineStyle(std::max(0, segCon_endStyle_->selectedSegment())));
     line->setColor(cw_lineColor_->color());
@@ -222,8 +234,7 @@ void HVQVAnnotationDetailView::circleOrSquareSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_border_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(),
-                                     noBorder ? 0 : step_borderWidth_->value(), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, noBorder ? 0 : step_borderWidth_->value(), pattern));
     annotation_->setColor(cw_borderColor_->color());
     const QColor fill = btn_fillColorEnabled_->isChecked() ? QColor() : cw_fillColor_->color();
     setInteriorColor(*annotation_, fill);
@@ -250,8 +261,7 @@ void HVQVAnnotationDetailView::inkSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_ink_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(),
-                                     std::ceil(step_inkLineWidth_->value()), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, std::ceil(step_inkLineWidth_->value()), pattern));
     annotation_->setColor(cw_inkColor_->color());
     showPattern(pub_ink_dashPatten_, pattern);
     showDashText(tf_inkDashPattern_, pattern);
