@@ -84,7 +84,8 @@ public:
     // Lays out the pages again (after a change of page sizes, boxes or the page list).
     virtual void layoutDocumentView();
 
-    // Scale: pixels per point. Setting a scale switches auto-scaling off.
+    // Scale: pixels per point. Setting a scale switches auto-scaling off; a scale that is
+    // not a finite number is refused.
     double scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(double scale);
     double minScaleFactor() const { return 0.1; }
