@@ -9,6 +9,7 @@
 #include "foundation/HVUtilities.h"
 #include "foundation/StringExtensions.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVInteriorColor.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
 
@@ -64,27 +65,6 @@ QVector<double> borderDash(const PDFAnnotation& annotation)
 {
     const auto border = annotation.border();
     return border ? border->dashPattern() : QVector<double>();
-}
-
-QColor interiorColor(const PDFAnnotation& annotation)
-{
-    if (const auto* square = dynamic_cast<const PDFAnnotationSquare*>(&annotation))
-        return square->interiorColor();
-    if (const auto* circle = dynamic_cast<const PDFAnnotationCircle*>(&annotation))
-        return circle->interiorColor();
-    if (const auto* line = dynamic_cast<const PDFAnnotationLine*>(&annotation))
-        return line->interiorColor();
-    return QColor();
-}
-
-void setInteriorColor(PDFAnnotation& annotation, const QColor& color)
-{
-    if (auto* square = dynamic_cast<PDFAnnotationSquare*>(&annotation))
-        square->setInteriorColor(color);
-    else if (auto* circle = dynamic_cast<PDFAnnotationCircle*>(&annotation))
-        circle->setInteriorColor(color);
-    else if (auto* line = dynamic_cast<PDFAnnotationLine*>(&annotation))
-        line->setInteriorColor(color);
 }
 
 // The border a pane gives: a dash is drawn only by a dashed border, so a pattern makes the
@@ -209,7 +189,7 @@ void HVQVAnnotationDetailView::setShapeSettings()
 {
     const double w = borderWidth(*annotation_);
     cw_borderColor_->setColor(annotation_->color().isValid() ? annotation_->color() : QColor(Qt::transparent));
-    const QColor interior = interiorColor(*annotation_);
+    const QColor interior = HVInteriorColor(*annotation_);
     cw_fillColor_->setColor(interior.isValid() ? interior : QColor(Qt::transparent));
     btn_strokeNoBoard_->setChecked(w <= 0);
     btn_fillColorEnabled_->setChecked(!interior.isValid());
@@ -237,7 +217,7 @@ void HVQVAnnotationDetailView::circleOrSquareSettingsAction()
     annotation_->setBorder(borderWithWidthPattern(*annotation_, noBorder ? 0 : step_borderWidth_->value(), pattern));
     annotation_->setColor(cw_borderColor_->color());
     const QColor fill = btn_fillColorEnabled_->isChecked() ? QColor() : cw_fillColor_->color();
-    setInteriorColor(*annotation_, fill);
+    HVSetInteriorColor(*annotation_, fill);
     storeInteriorColor(fill);
     showPattern(pub_border_dashPatten_, pattern);
     showDashText(tf_squareOrCircleDashPattern_, pattern);
@@ -467,7 +447,7 @@ void HVQVAnnotationDetailView::HVColorControlDidSelectColor(HVColorControl* cont
     if (!annotation_)
         return;
     if (control == fillColorControl_) {
-        setInteriorColor(*annotation_, color);
+        HVSetInteriorColor(*annotation_, color);
     } else {
         annotation_->setColor(color);
         cw_noteColor_->setColor(color);
