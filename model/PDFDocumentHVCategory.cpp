@@ -17,13 +17,6 @@ namespace {
 
 const QString kBookmarkRootLabel = QStringLiteral("My Bookmarks");
 
-// The top centre of a page whose media box starts at the origin.
-PDFDestination pageTopDestination(const PDFPageRef& page)
-{
-    const QRectF media = page->boundsForBox(kPDFDisplayBoxMediaBox);
-    return PDFDestination(page, QPointF(media.width() / 2, media.height()));
-}
-
 // The cleaned text of the page's first 100 characters, else "Page N".
 QString pageLabel(const PDFPageRef& page)
 {
@@ -33,6 +26,17 @@ QString pageLabel(const PDFPageRef& page)
 }
 
 } // namespace
+
+// The middle of the displayed box's top edge, in the page's own space: the box's origin and
+// the page's rotation decide where that is.
+PDFDestination SKPDFDocument::pageTopDestination(const PDFPageRef& page, PDFDisplayBox box)
+{
+    if (!page)
+        return {};
+    const QSizeF shown = page->displaySizeForBox(box);
+    const QTransform toPage = page->transformForBox(box).inverted();
+    return PDFDestination(page, toPage.map(QPointF(shown.width() / 2, shown.height())));
+}
 
 PDFOutlineRef SKPDFDocument::documentOutlineRoot()
 {
@@ -76,7 +80,8 @@ PDFOutlineRef SKPDFDocument::newItemForView(const PDFView& view, const PDFSelect
         return nullptr;
     const PDFOutlineRef item = PDFOutline::create();
     const PDFDestination shown = view.currentDestination();
-    item->setDestination(shown.isValid() && shown.page() == page ? shown : pageTopDestination(page));
+    item->setDestination(shown.isValid() && shown.page() == page ? shown
+                                                                 : pageTopDestination(page, view.displayBox()));
     const QString text = selection ? PDFSelectionExtensions::cleanedString(*selection) : QString();
     item->setLabel(text.isEmpty() ? pageLabel(page) : text);
     return item;
