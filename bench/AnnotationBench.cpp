@@ -1,5 +1,7 @@
 // The model's annotations: making the appearance of an ink drawing of 10,000 points and of
-// a free-text box of 2,000 characters, and hit-testing a point against 1,000 annotations.
+// a free-text box of 2,000 characters, hit-testing a point against 1,000 annotations,
+// pasting an ink drawing of many strokes, and fitting a box narrower than its border.
+#include "model/HVAnnotationPasteboard.h"
 #include "model/HVModelClasses.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationInk.h"
@@ -9,6 +11,7 @@
 #include "platform/pdf/PDFPage.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QMimeData>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -91,5 +94,50 @@ void BM_HitTest1000Annotations(benchmark::State& state)
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_HitTest1000Annotations)->Unit(benchmark::kMillisecond);
+
+// Pasting an ink drawing of `range(0)` strokes of 12 points each from the clipboard form
+// onto a page, as Paste does.
+void BM_PasteInkStrokes(benchmark::State& state)
+{
+    const PDFDocumentRef doc = freshDocument();
+    auto ink = SKPDFAnnotationInk::initWithBounds(QRectF(50, 50, 500, 700));
+    QVector<QPainterPath> strokes;
+    for (int s = 0; s < state.range(0); ++s) {
+        QPainterPath stroke;
+        for (int i = 0; i < 12; ++i)
+            stroke.lineTo(QPointF(5 + (s % 40) * 12 + i, 5 + (s / 40) * 25 + 10 * std::sin(i + s)));
+        strokes.append(stroke);
+    }
+    ink->setPaths(strokes);
+    QMimeData mime;
+    HVAnnotationPasteboard::writeAnnotationsToMimeData({ink}, mime);
+    const PDFPageRef page = doc->page(0);
+    for (auto _ : state) {
+        for (const PDFAnnotationRef& pasted : HVAnnotationPasteboard::readAnnotationsFromMimeData(&mime)) {
+            page->addAnnotation(pasted);
+            page->removeAnnotation(pasted);
+        }
+    }
+}
+BENCHMARK(BM_PasteInkStrokes)->Arg(160)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Fitting and drawing a box of `range(0)` characters whose border is wider than half the
+// box, so that no width is left for its text: words, or (`range(1)` 1) one long word.
+void BM_FreeTextNarrowerThanItsBorder(benchmark::State& state)
+{
+    const PDFDocumentRef doc = freshDocument();
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(50, 50, 20, 700));
+    box->setBorder(PDFBorder(kPDFBorderStyleSolid, 15));
+    QString text;
+    while (text.size() < state.range(0))
+        text += state.range(1) ? QStringLiteral("Unbrokenletters") : QStringLiteral("Words of a note that wrap. ");
+    box->setContents(text.left(int(state.range(0))));
+    doc->page(0)->addAnnotation(box);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(box->boundsForFixedWidth());
+        box->updateAppearance();
+    }
+}
+BENCHMARK(BM_FreeTextNarrowerThanItsBorder)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace

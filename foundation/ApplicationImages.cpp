@@ -128,9 +128,11 @@ ScalableImage inked(QSizeF size, const std::function<void(Ink&)>& shapes)
 // centre is (x + 0.5, height − y − 0.5) in the y-up drawing.
 ScalableImage builtIn(const QString& name)
 {
-    if (name == u"cursor-ResizeTopRight-Template")
+    // The annotations' corner cursors ("cursor-top-right", "cursor-top-left") are the
+    // same pictures, with their hot spot at the centre too.
+    if (name == u"cursor-ResizeTopRight-Template" || name == u"cursor-top-right")
         return inked({16, 16}, [](Ink& ink) { diagonalDoubleArrow(ink, 1, 1); });
-    if (name == u"cursor-ResizeTopLeft-Template")
+    if (name == u"cursor-ResizeTopLeft-Template" || name == u"cursor-top-left")
         return inked({16, 16}, [](Ink& ink) { diagonalDoubleArrow(ink, -1, 1); });
     if (name == u"cursor-FreeText-Template") // cross at (5, 16) of 20 × 20 and a "T"
         return inked({20, 20}, [](Ink& ink) {

@@ -1,5 +1,7 @@
 #include "model/ArrayExtensionsSorting.h"
 
+#include "model/HVAnnotation.h"
+#include "model/SKPDFPage.h"
 #include "foundation/ColorExtensions.h"
 #include "foundation/StringExtensions.h"
 #include "platform/pdf/PDFAnnotation.h"
@@ -7,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <initializer_list>
 
 namespace ArrayExtensions {
@@ -30,20 +31,14 @@ int pageIndexOf(const PDFAnnotation& a)
     return index < 0 ? INT_MAX : index; // no page sorts last
 }
 
-double defaultBoundsOrder(const PDFAnnotation& a)
+// The annotation's own key; an annotation the engine made without the model's classes
+// has the key of its bounds.
+double boundsOrderOf(const PDFAnnotation& a)
 {
+    if (const HVAnnotation* model = HVAnnotationOf(a))
+        return model->boundsOrder();
     const auto page = a.page();
-    if (!page)
-        return 0;
-    const QRectF media = page->boundsForBox(kPDFDisplayBoxMediaBox);
-    const QRectF b = a.bounds();
-    return std::floor(media.y() + media.height() - (b.y() + b.height())) * media.width() + (b.x() - media.x());
-}
-
-BoundsOrderReader& boundsOrderReader()
-{
-    static BoundsOrderReader reader;
-    return reader;
+    return page ? SKPDFPage::sortOrderForBounds(*page, a.bounds()) : 0;
 }
 
 int byPageIndex(const PDFAnnotation& a, const PDFAnnotation& b)
@@ -53,8 +48,7 @@ int byPageIndex(const PDFAnnotation& a, const PDFAnnotation& b)
 
 int byBounds(const PDFAnnotation& a, const PDFAnnotation& b)
 {
-    const auto& reader = boundsOrderReader();
-    return reader ? ascending(reader(a), reader(b)) : ascending(defaultBoundsOrder(a), defaultBoundsOrder(b));
+    return ascending(boundsOrderOf(a), boundsOrderOf(b));
 }
 
 int byType(const PDFAnnotation& a, const PDFAnnotation& b)
@@ -126,11 +120,6 @@ Order annotationListOrderForSetting(int sortedBy)
 PDFAnnotationRef firstObject(const Annotations& annotations)
 {
     return annotations.empty() ? nullptr : annotations.front();
-}
-
-void setBoundsOrderReader(BoundsOrderReader reader)
-{
-    boundsOrderReader() = std::move(reader);
 }
 
 } // namespace ArrayExtensions

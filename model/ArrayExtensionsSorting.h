@@ -1,10 +1,12 @@
 #pragma once
 // The orders of annotation lists (the sidebar's annotation list sorts with the first
 // four). Each answers a new sorted list; the first key decides, later keys break ties.
+// Position is each annotation's own reading-order key (HVAnnotation::boundsOrder: a
+// markup's first line, a line's earlier end), which follows the page's rotation and the
+// document's reading direction.
 
 #include "platform/pdf/PDFTypes.h"
 
-#include <functional>
 #include <vector>
 
 namespace ArrayExtensions {
@@ -32,11 +34,5 @@ using Order = Annotations (*)(const Annotations&);
 Order annotationListOrderForSetting(int sortedBy);
 
 PDFAnnotationRef firstObject(const Annotations& annotations); // null for an empty list
-
-// The reading-order key "boundsOrder" of an annotation, which the annotation kinds give.
-// Until a reader is installed the key runs down the page row by row of one point from the
-// top of its media box, then left to right.
-using BoundsOrderReader = std::function<double(const PDFAnnotation&)>;
-void setBoundsOrderReader(BoundsOrderReader reader);
 
 } // namespace ArrayExtensions

@@ -1,6 +1,7 @@
 #include "HVAnnotation.h"
 
 #include "HVAnnotationKeys.h"
+#include "SKPDFPage.h"
 #include "foundation/ApplicationImages.h"
 #include "foundation/CursorExtensions.h"
 #include "foundation/Geometry.h"
@@ -141,6 +142,8 @@ void HVAnnotation::setBorderStyle(int style)
 
 void HVAnnotation::setLineWidth(double width)
 {
+    if (!std::isfinite(width))
+        return; // no width at all, not "no border"
     const auto border = annotation_.border();
     if (width > 0) {
         PDFBorder next(kPDFBorderStyleSolid, width);
@@ -194,7 +197,7 @@ QRectF HVAnnotation::boundsOrderRect() const
 double HVAnnotation::boundsOrder() const
 {
     const PDFPageRef page = annotation_.page();
-    return page ? HVSortOrderForBounds(page, boundsOrderRect()) : 0.0;
+    return page ? SKPDFPage::sortOrderForBounds(*page, boundsOrderRect()) : 0.0;
 }
 
 QString HVAnnotation::hvUserName() const
@@ -214,22 +217,43 @@ PDFDestination HVAnnotation::destination() const
     return PDFDestination(annotation_.page(), QPointF(b.x(), maxY(b)));
 }
 
+namespace {
+
+// A file URL for a path of a remote go-to, a relative path taken from the folder of the
+// annotation's document (the working folder for a document that has no file).
+QUrl remoteFileURL(const QString& path, const PDFAnnotation& annotation)
+{
+    if (QDir::isAbsolutePath(path))
+        return QUrl::fromLocalFile(path);
+    const PDFPageRef page = annotation.page();
+    const PDFDocumentRef document = page ? page->document() : nullptr;
+    const QString folder = document && !document->filePath().isEmpty()
+                               ? QFileInfo(document->filePath()).absolutePath()
+                               : QDir::currentPath();
+    return QUrl::fromLocalFile(QDir::cleanPath(QDir(folder).absoluteFilePath(path)));
+}
+
+} // namespace
+
 QUrl HVAnnotation::linkURL() const
 {
     if (const auto* link = dynamic_cast<const PDFAnnotationLink*>(&annotation_)) {
         const QUrl url = link->URL();
         if (!url.isEmpty())
             return url;
-        if (const auto remote = std::dynamic_pointer_cast<PDFActionRemoteGoTo>(link->action()))
-            return remote->URL();
+        if (const auto remote = std::dynamic_pointer_cast<PDFActionRemoteGoTo>(link->action())) {
+            const QUrl file = remote->URL();
+            return file.isLocalFile() ? remoteFileURL(file.toLocalFile(), annotation_) : file;
+        }
     }
     if (annotation_.type() != "Link")
         return QUrl();
     const QVariantMap action = annotation_.valueForAnnotationKey("/A").toMap();
     const QString kind = action.value("S").toString();
     if (kind == "/URI") {
+        // A string only: a number, an array or a dictionary is no address.
         const QVariant uri = action.value("URI");
-        return uri.typeId() == QMetaType::QUrl ? uri.toUrl() : QUrl(uri.toString());
+        return uri.typeId() == QMetaType::QString ? QUrl(uri.toString()) : QUrl();
     }
     if (kind != "/GoToR")
         return QUrl();
@@ -241,16 +265,7 @@ QUrl HVAnnotation::linkURL() const
     if (file.typeId() != QMetaType::QString)
         return QUrl();
     const QString path = file.toString();
-    if (path.contains("://"))
-        return QUrl(path);
-    if (QDir::isAbsolutePath(path))
-        return QUrl::fromLocalFile(path);
-    const PDFPageRef page = annotation_.page();
-    const PDFDocumentRef document = page ? page->document() : nullptr;
-    const QString folder = document && !document->filePath().isEmpty()
-                               ? QFileInfo(document->filePath()).absolutePath()
-                               : QDir::currentPath();
-    return QUrl::fromLocalFile(QDir(folder).absoluteFilePath(path));
+    return path.contains("://") ? QUrl(path) : remoteFileURL(path, annotation_);
 }
 
 // Capabilities by type
@@ -532,25 +547,4 @@ QTransform HVAnnotation::invertAutoTransformWithBox(PDFDisplayBox box) const
     // The page transform is a rotation between translations, so it always inverts.
     const QRectF b = annotation_.bounds();
     return transformWithBox(box).inverted() * QTransform::fromTranslate(-b.x(), -b.y());
-}
-
-// Reading order
-
-double HVSortOrderForBounds(const PDFPageRef& page, const QRectF& r)
-{
-    if (!page)
-        return 0;
-    const QRectF m = page->boundsForBox(kPDFDisplayBoxMediaBox);
-    const double X = m.x(), Y = m.y(), W = m.width(), H = m.height();
-    const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    switch (page->rotation()) {
-    case 90:
-        return std::floor(x) * H + y;
-    case 180:
-        return W + X + std::floor(y) * W - (x + w);
-    case 270:
-        return H + Y + (X + W - std::ceil(x + w)) * H - (y + h);
-    default:
-        return (Y + H - std::ceil(y + h)) * W + x;
-    }
 }

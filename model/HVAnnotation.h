@@ -174,7 +174,3 @@ inline HVAnnotation* HVAnnotationOf(const PDFAnnotationRef& annotation)
 {
     return annotation ? HVAnnotationOf(*annotation) : nullptr;
 }
-
-// The reading-order key of a rectangle on a page (rows of one point from the top of the
-// upright page, then the position along the row).
-double HVSortOrderForBounds(const PDFPageRef& page, const QRectF& bounds);

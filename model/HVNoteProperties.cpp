@@ -172,6 +172,8 @@ void readInk(PDFAnnotationInk& ink, const QCborMap& d)
     const QCborValue v = d.value(QStringLiteral("pointLists"));
     if (!v.isArray())
         return;
+    // All strokes at once: the points and the appearance are written one time.
+    QVector<QPainterPath> paths = ink.paths();
     for (const QCborValue& list : v.toArray()) {
         if (!list.isArray())
             continue;
@@ -179,8 +181,9 @@ void readInk(PDFAnnotationInk& ink, const QCborMap& d)
         for (const QCborValue& entry : list.toArray())
             if (const std::optional<QPointF> p = entry.isString() ? HVPointFromString(entry.toString()) : std::nullopt)
                 SKPDFAnnotationInk::addPointToZaraNotesPath(*p, path);
-        ink.addBezierPath(path);
+        paths.append(path);
     }
+    ink.setPaths(paths);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "HVNotePropertiesValues.h"
 
 #include "platform/pdf/PDFAnnotation.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
 
 #include <QCborArray>
 #include <QFontDatabase>
@@ -128,7 +129,7 @@ std::optional<QFont> fontOfDefaultAppearance(const QString& da)
     const double size = da.mid(i, end - i).toDouble(&ok);
     while (end < tf && da[end].isSpace())
         ++end;
-    if (name.isEmpty() || !ok || end != tf || !std::isfinite(size) || size <= 0 || size > 1000)
+    if (name.isEmpty() || !ok || end != tf || !std::isfinite(size) || size <= 0 || size > PDFAnnotationFreeText::kMaxFontSize)
         return std::nullopt;
     if (!QFontDatabase::families().contains(name))
         return std::nullopt;

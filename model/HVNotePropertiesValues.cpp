@@ -1,40 +1,58 @@
 #include "HVNotePropertiesValues.h"
 
 #include "HVNoteProperties.h"
+#include "platform/pdf/PDFAnnotationKinds.h"
 
 #include <QCborArray>
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
-
-// Font sizes beyond this are not text anyone sets; they would only stall the layout.
-constexpr double kMaxFontSize = 1000;
 
 QString numberText(double v)
 {
     return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
-// The numbers of a text of the form `pattern` (captures are the numbers), each finite
-// and within the coordinate limit.
-std::optional<QVector<double>> scan(const QString& text, const QRegularExpression& pattern)
+// The numbers of a text of the form `shape`, in which "n" stands for a number (of the
+// characters -+0-9.eE) and every other character for itself, with white space allowed
+// between any two; each number finite and within the coordinate limit. Read by hand: the
+// pasteboard holds a string for every point of every ink stroke.
+std::optional<QVector<double>> scan(QStringView text, QLatin1String shape)
 {
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
+    qsizetype at = 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+    };
+    const auto isNumberCharacter = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u'e' || c == u'E';
+    };
     QVector<double> values;
-    for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
-        bool ok = false;
-        const double v = match.captured(i).toDouble(&ok);
-        if (!ok || !std::isfinite(v) || std::abs(v) > HVNoteCoordinateLimit)
+    for (const char expected : shape) {
+        skipSpace();
+        if (expected != 'n') {
+            if (at >= text.size() || text[at] != QLatin1Char(expected))
+                return std::nullopt;
+            ++at;
+            continue;
+        }
+        char number[64];
+        qsizetype length = 0;
+        for (; at < text.size() && isNumberCharacter(text[at]); ++at)
+            if (length < qsizetype(sizeof number))
+                number[length++] = char(text[at].unicode());
+        const char* first = number + (length > 1 && number[0] == '+' ? 1 : 0);
+        double v = 0;
+        const auto [end, error] = std::from_chars(first, number + length, v);
+        if (length == 0 || length == qsizetype(sizeof number) || error != std::errc() || end != number + length ||
+            !std::isfinite(v) || std::abs(v) > HVNoteCoordinateLimit)
             return std::nullopt;
         values.append(v);
     }
-    return values;
+    skipSpace();
+    return at == text.size() ? std::optional(values) : std::nullopt;
 }
-
-const QString kNumber = QStringLiteral("\\s*([-+0-9.eE]+)\\s*");
 
 } // namespace
 
@@ -51,16 +69,13 @@ QString HVStringFromRect(const QRectF& r)
 
 std::optional<QPointF> HVPointFromString(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*\\{%1,%1\\}\\s*$").arg(kNumber));
-    const std::optional<QVector<double>> v = scan(text, pattern);
+    const std::optional<QVector<double>> v = scan(text, QLatin1String("{n,n}"));
     return v ? std::optional<QPointF>(QPointF((*v)[0], (*v)[1])) : std::nullopt;
 }
 
 std::optional<QRectF> HVRectFromString(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*\\{\\s*\\{%1,%1\\}\\s*,\\s*\\{%1,%1\\}\\s*\\}\\s*$").arg(kNumber));
-    const std::optional<QVector<double>> v = scan(text, pattern);
+    const std::optional<QVector<double>> v = scan(text, QLatin1String("{{n,n},{n,n}}"));
     if (!v || (*v)[2] < 0 || (*v)[3] < 0)
         return std::nullopt;
     return QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
@@ -166,7 +181,7 @@ std::optional<QFont> fontOf(const QCborValue& v)
         return std::nullopt;
     const QCborMap map = v.toMap();
     const QCborValue name = map.value(QStringLiteral("name"));
-    const std::optional<double> size = number(map.value(QStringLiteral("size")), 0, kMaxFontSize);
+    const std::optional<double> size = number(map.value(QStringLiteral("size")), 0, PDFAnnotationFreeText::kMaxFontSize);
     if (!name.isString() || name.toString().isEmpty() || !size || *size <= 0)
         return std::nullopt;
     QFont font(name.toString());

@@ -1,7 +1,8 @@
 // The outline root and the user's bookmarks, kept in the document's own outline as the
 // children of one top-level item "My Bookmarks", and new outline items for the view's
 // page or a text selection. New items get a destination and no action: a PDF outline
-// item may not carry both.
+// item may not carry both. An item made from the view goes to the place the view shows
+// (its current destination), labelled from the page it shows.
 
 #include "model/SKPDFDocument.h"
 
@@ -72,12 +73,15 @@ std::vector<PDFOutlineRef> SKPDFDocument::myBookmarks()
     return bookmarks;
 }
 
-PDFOutlineRef SKPDFDocument::newItemForPage(const PDFPageRef& page, const PDFSelection* selection, PDFDisplayBox box)
+PDFOutlineRef SKPDFDocument::newItemForView(const PDFView& view, const PDFSelection* selection)
 {
+    const PDFPageRef page = view.currentPage();
     if (!page)
         return nullptr;
     const PDFOutlineRef item = PDFOutline::create();
-    item->setDestination(pageTopDestination(page, box));
+    const PDFDestination shown = view.currentDestination();
+    item->setDestination(shown.isValid() && shown.page() == page ? shown
+                                                                 : pageTopDestination(page, view.displayBox()));
     const QString text = selection ? PDFSelectionExtensions::cleanedString(*selection) : QString();
     item->setLabel(text.isEmpty() ? pageLabel(page) : text);
     return item;
@@ -92,13 +96,13 @@ bool SKPDFDocument::addBookmarkWithPDFView(const PDFView& view)
     for (const PDFOutlineRef& bookmark : myBookmarks())
         if (PDFOutlineExtensions::page(*bookmark) == current)
             return false;
-    root->insertChildAtIndex(newItemForPage(current, nullptr, view.displayBox()), root->numberOfChildren());
+    root->insertChildAtIndex(newItemForView(view, nullptr), root->numberOfChildren());
     return true;
 }
 
 PDFOutlineRef SKPDFDocument::newBookmarkWithPDFViewSelection(const PDFView& view, const PDFSelection* selection)
 {
-    return newItemForPage(view.currentPage(), selection, view.displayBox());
+    return newItemForView(view, selection);
 }
 
 void SKPDFDocument::removeBookmarks(const std::vector<PDFOutlineRef>& bookmarks)
@@ -118,7 +122,7 @@ void SKPDFDocument::removeAllBookmarks()
 
 PDFOutlineRef SKPDFDocument::newOutlineWithPDFView(const PDFView& view)
 {
-    return newItemForPage(view.currentPage(), nullptr, view.displayBox());
+    return newItemForView(view, nullptr);
 }
 
 bool SKPDFDocument::addOutlineWithPDFView(const PDFView& view)

@@ -128,8 +128,10 @@ PDFOutlineRef outlineFromMimeData(const QMimeData& data)
     const QByteArray bytes = data.data(HVPasteboardTypePDFOutline);
     if (bytes.isEmpty() || bytes.size() > kMaximumClipboardBytes)
         return nullptr;
-    const QCborValue value = QCborValue::fromCbor(bytes);
-    if (!value.isMap())
+    // Data that does not parse whole is no item, though its first part may be a map.
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
+    if (error.error != QCborError::NoError || !value.isMap())
         return nullptr;
     const PDFOutlineRef item = PDFOutline::create();
     setProperties(*item, value.toMap().toVariantMap());

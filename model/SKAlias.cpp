@@ -6,6 +6,8 @@
 #include <QCborValue>
 #include <QDir>
 #include <QFileInfo>
+#include <deque>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +36,11 @@ QByteArray documentID(const QString& path)
     const PDFDocumentRef doc = PDFDocument::openFile(path);
     return doc ? doc->documentIDFirst() : QByteArray();
 }
+
+// A move is looked for this many folder levels below each place searched, in at most this
+// many folders in all, so that an alias of a file that is gone costs little.
+constexpr int kSearchDepth = 3;
+constexpr int kSearchFolders = 2000;
 
 const QString kPath = QStringLiteral("path");
 const QString kDevice = QStringLiteral("device");
@@ -88,6 +95,52 @@ QByteArray SKAlias::data() const
     return map.toCborValue().toCbor();
 }
 
+bool SKAlias::isMovedFile(const QString& path) const
+{
+    const auto id = identity(path);
+    if (!id || QFileInfo(path).fileName() != QFileInfo(path_).fileName())
+        return false;
+    // The same file, or a copy on another disk or a save over it: a PDF with the same ID.
+    return (id->device == device_ && id->inode == inode_) ||
+           (!documentID_.isEmpty() && documentID(path) == documentID_);
+}
+
+QString SKAlias::searchNearby() const
+{
+    // Below the folder the file was in (or its nearest ancestor left), below that one's
+    // parent unless it is the root of everything, and below the home folder.
+    QDir near = QFileInfo(path_).absoluteDir();
+    while (!near.exists() && near.cdUp()) {
+    }
+    std::deque<std::pair<QString, int>> folders{{near.absolutePath(), 0}};
+    if (QDir parent = near; parent.cdUp() && !parent.isRoot())
+        folders.emplace_back(parent.absolutePath(), 0);
+    folders.emplace_back(QDir::homePath(), 0);
+    const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
+    for (int visited = 0; !folders.empty() && visited < kSearchFolders; ++visited) {
+        const auto [folder, depth] = folders.front();
+        folders.pop_front();
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
+            continue;
+        QString found;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray entryName(entry->d_name);
+            if (entryName == "." || entryName == "..")
+                continue;
+            const QString path = folder + QLatin1Char('/') + QFile::decodeName(entryName);
+            if (entry->d_type == DT_DIR && depth < kSearchDepth)
+                folders.emplace_back(path, depth + 1);
+            else if (entryName == name && path != path_ && found.isEmpty() && isMovedFile(path))
+                found = path;
+        }
+        ::closedir(dir);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 QUrl SKAlias::fileURLWithMountFlags(unsigned) const
 {
     const auto sameFile = [this](const std::optional<FileIdentity>& id) {
@@ -104,5 +157,17 @@ QUrl SKAlias::fileURLWithMountFlags(unsigned) const
         if (sameFile(identity(candidate)))
             return QUrl::fromLocalFile(candidate);
     }
-    return {};
+    // Moved to another folder? Where it was found is looked at first; a search is made
+    // again only once that no longer holds it.
+    if (!found_.isEmpty()) {
+        if (isMovedFile(found_))
+            return QUrl::fromLocalFile(found_);
+        found_.clear();
+        searched_ = false;
+    }
+    if (searched_)
+        return {};
+    searched_ = true;
+    found_ = searchNearby();
+    return found_.isEmpty() ? QUrl() : QUrl::fromLocalFile(found_);
 }

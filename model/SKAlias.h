@@ -3,7 +3,11 @@
 // numbers, and the PDF's first trailer ID where it has one. It resolves to the recorded
 // path while that still holds the same file (same inode, or a PDF with the same ID, as
 // after a save that writes a new file and renames it into place), else to the file of the
-// same inode in the same folder (a rename), else to nothing.
+// same inode in the same folder (a rename), else to a file of the same name, with the same
+// inode or trailer ID, in the folders around the recorded one or in the home folder (a
+// move to another folder; the name must match too, as the inode of a file that is gone
+// may be given to another). What a search found is kept, and a search that found nothing
+// is not made again by the same alias.
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +34,13 @@ public:
 
 private:
     SKAlias() = default;
+    bool isMovedFile(const QString& path) const;
+    QString searchNearby() const;
+
     QString path_;
     quint64 device_ = 0;
     quint64 inode_ = 0;
     QByteArray documentID_;
+    mutable QString found_; // where a search found the file
+    mutable bool searched_ = false;
 };

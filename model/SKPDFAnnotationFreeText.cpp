@@ -5,6 +5,7 @@
 #include "SKPDFAnnotationShapes.h"
 #include "foundation/HVUtilities.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -130,6 +131,10 @@ std::unique_ptr<QTextLayout> SKPDFAnnotationFreeText::layoutText(const QString& 
 {
     QFont unhinted = font;
     unhinted.setHintingPreference(QFont::PreferNoHinting);
+    // Text faces are not made at every size (a face asked for at 65,536 points or more is
+    // one that cannot draw): no text is laid out larger than a box's font can be.
+    if (unhinted.pointSizeF() > PDFAnnotationFreeText::kMaxFontSize)
+        unhinted.setPointSizeF(PDFAnnotationFreeText::kMaxFontSize);
     QString laidOut = text;
     laidOut.replace('\n', QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(laidOut, unhinted, pointDevice());
@@ -137,10 +142,22 @@ std::unique_ptr<QTextLayout> SKPDFAnnotationFreeText::layoutText(const QString& 
     option.setWrapMode(width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
+    // Lines are never narrower than the font's widest glyph (a border wider than half the
+    // box leaves no width, or none that is a number): one glyph a line would make a line
+    // of every character.
+    const double narrowest = QFontMetricsF(unhinted, pointDevice()).maxWidth();
+    const double lineWidth = !width ? std::numeric_limits<float>::max() / 4
+                             : std::isfinite(*width) ? std::max(narrowest, *width)
+                                                     : narrowest;
+    // Lines below the tallest a page can be are never shown, and no box is fitted taller:
+    // they are not laid out (a line of a long word costs the rest of the word).
     layout->beginLayout();
     double y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width ? std::max(0.0, *width) : std::numeric_limits<float>::max() / 4);
+    while (y < kPDFMaxPageSide) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }

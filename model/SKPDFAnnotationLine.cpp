@@ -2,6 +2,7 @@
 
 #include "HVModelAnnotations.h"
 #include "SKPDFAnnotationShapes.h"
+#include "SKPDFPage.h"
 #include "foundation/BezierPathExtensions.h"
 #include "foundation/Geometry.h"
 
@@ -90,7 +91,9 @@ QRectF SKPDFAnnotationLine::boundsOrderRect() const
     const QRectF a(startPointAddedOrigin() - QPointF(d / 2, d / 2), QSizeF(d, d));
     const QRectF b(endPointAddedOrigin() - QPointF(d / 2, d / 2), QSizeF(d, d));
     const PDFPageRef page = this->page();
-    return HVSortOrderForBounds(page, b) < HVSortOrderForBounds(page, a) ? b : a;
+    if (!page)
+        return a;
+    return SKPDFPage::sortOrderForBounds(*page, b) < SKPDFPage::sortOrderForBounds(*page, a) ? b : a;
 }
 
 QList<HVRectObj> SKPDFAnnotationLine::allResizeFlagRectsWithScale(double scale) const

@@ -92,7 +92,8 @@ protected:
     PDFPageRef makePage(const PDFPage::Source& source) override;
 
 private:
-    PDFOutlineRef newItemForPage(const PDFPageRef& page, const PDFSelection* selection, PDFDisplayBox box);
+    // An item for the view's current page that goes to the place the view shows.
+    PDFOutlineRef newItemForView(const PDFView& view, const PDFSelection* selection);
 
     QString userPassword_;
     QString ownerPassword_;

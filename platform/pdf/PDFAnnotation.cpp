@@ -190,7 +190,8 @@ PDFAnnotation::PDFAnnotation(const Source& source)
     }
     // A new detached dictionary, not bound to any document until it is placed.
     const QByteArray subtype = source.type_.toLatin1();
-    const fz_rect rect = fz::toFz(source.bounds_.normalized());
+    const QRectF bounds = source.bounds_.normalized();
+    const fz_rect rect = fz::toFz(fz::isFinite(bounds) ? fz::held(bounds) : QRectF());
     fz::run([&] {
         dict_ = pdf_new_dict(c, nullptr, 8);
         pdf_dict_put(c, dict_, PDF_NAME(Type), PDF_NAME(Annot));
@@ -321,13 +322,16 @@ QRectF PDFAnnotation::bounds() const
     pdf_obj* const dict = object();
     fz_rect r = fz_empty_rect;
     fz::attempt([&] { r = pdf_dict_get_rect(fz::ctx(), dict, PDF_NAME(Rect)); });
-    return fz_is_valid_rect(r) ? fz::toQt(r).normalized() : QRectF();
+    const QRectF read = fz_is_valid_rect(r) ? fz::toQt(r).normalized() : QRectF();
+    return fz::isFinite(read) ? fz::held(read) : QRectF();
 }
 
 void PDFAnnotation::setBounds(const QRectF& bounds)
 {
+    if (!fz::isFinite(bounds))
+        return;
     pdf_obj* const dict = object();
-    const QRectF rect = bounds.normalized();
+    const QRectF rect = fz::held(bounds.normalized());
     if (rect == this->bounds())
         return;
     const QPointF delta = rect.topLeft() - this->bounds().topLeft();

@@ -1,11 +1,13 @@
 // An annotation's border: written as a border style dictionary (/BS); read from it, or
 // from the older /Border array of files that have no /BS. With neither, readers draw a
-// 1-point solid border, and that is the border answered.
+// 1-point solid border, and that is the border answered. Widths and dash lengths are held
+// to what a page can hold, read or set; a border that is not finite is not set.
 
 #include "PDFAnnotation.h"
 
 #include "Fz.h"
 #include "PDFAnnotationInternal.h"
+#include "PDFGeometryInternal.h"
 
 namespace {
 
@@ -18,6 +20,13 @@ constexpr StyleName kStyles[] = {
     {kPDFBorderStyleSolid, "S"},   {kPDFBorderStyleDashed, "D"},    {kPDFBorderStyleBeveled, "B"},
     {kPDFBorderStyleInset, "I"},   {kPDFBorderStyleUnderline, "U"},
 };
+
+QVector<double> heldDash(QVector<double> lengths)
+{
+    for (double& length : lengths)
+        length = fz::heldLength(length);
+    return lengths;
+}
 
 } // namespace
 
@@ -40,7 +49,7 @@ std::optional<PDFBorder> PDFAnnotation::border() const
         fz::attempt([&] {
             pdf_obj* width = pdf_dict_get(c, bs, PDF_NAME(W));
             if (pdf_is_number(c, width))
-                border.setLineWidth(pdf_to_real(c, width));
+                border.setLineWidth(fz::heldLength(pdf_to_real(c, width), 1));
         });
         const QString style = annot::nameForKey(bs, "S");
         for (const auto& entry : kStyles)
@@ -48,7 +57,7 @@ std::optional<PDFBorder> PDFAnnotation::border() const
                 border.setStyle(entry.style);
         pdf_obj* dash = nullptr;
         fz::attempt([&] { dash = pdf_dict_get(c, bs, PDF_NAME(D)); });
-        border.setDashPattern(annot::numbers(dash));
+        border.setDashPattern(heldDash(annot::numbers(dash)));
         return border;
     }
     if (!array)
@@ -60,7 +69,8 @@ std::optional<PDFBorder> PDFAnnotation::border() const
         width = pdf_array_get_real(c, array, 2);
         dashArray = pdf_array_get(c, array, 3);
     });
-    const QVector<double> dash = annot::numbers(dashArray);
+    const QVector<double> dash = heldDash(annot::numbers(dashArray));
+    width = fz::heldLength(width, 1);
     if (width <= 0)
         return std::nullopt;
     border.setLineWidth(width);
@@ -73,6 +83,10 @@ std::optional<PDFBorder> PDFAnnotation::border() const
 
 void PDFAnnotation::setBorder(const std::optional<PDFBorder>& border)
 {
+    if (border && (!std::isfinite(border->lineWidth()) ||
+                   std::any_of(border->dashPattern().cbegin(), border->dashPattern().cend(),
+                               [](double length) { return !std::isfinite(length); })))
+        return;
     if (border == this->border())
         return;
     fz_context* c = fz::ctx();
@@ -94,8 +108,8 @@ void PDFAnnotation::setBorder(const std::optional<PDFBorder>& border)
     for (const auto& entry : kStyles)
         if (border->style() == entry.style)
             style = entry.name;
-    const double width = qMax(0.0, border->lineWidth());
-    const QVector<double> dash = border->dashPattern();
+    const double width = fz::heldLength(border->lineWidth());
+    const QVector<double> dash = heldDash(border->dashPattern());
     const int count = int(dash.size());
     const double* lengths = dash.constData();
     fz::attempt([&] {

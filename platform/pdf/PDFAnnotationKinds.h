@@ -85,6 +85,11 @@ public:
 
 class PDFAnnotationFreeText : public PDFAnnotation {
 public:
+    // Font sizes are held to (0, kMaxFontSize] points, from a file as from setFont: larger
+    // sizes are no text anyone sets, and text fonts cannot be made at every size.
+    static constexpr double kMaxFontSize = 1000;
+    static constexpr double kDefaultFontSize = 12; // for a size that is missing, not positive or not a number
+
     explicit PDFAnnotationFreeText(const Source& source);
     QFont font() const; // family and point size
     void setFont(const QFont& font);

@@ -6,6 +6,8 @@
 #include "PDFPage.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,10 +17,17 @@ constexpr const char* kIconNames[] = {"Comment", "Key", "Note", "Help", "NewPara
 // text colour. MuPDF draws with its base-14 fonts, named as forms name them.
 struct DefaultAppearance {
     QByteArray font = "Helv";
-    float size = 12;
+    float size = float(PDFAnnotationFreeText::kDefaultFontSize);
     int components = 0; // 0: no colour given
     float color[4] = {0, 0, 0, 0};
 };
+
+float heldFontSize(double size)
+{
+    if (!std::isfinite(size) || size <= 0)
+        return float(PDFAnnotationFreeText::kDefaultFontSize);
+    return float(std::min(size, PDFAnnotationFreeText::kMaxFontSize));
+}
 
 DefaultAppearance readDefaultAppearance(pdf_obj* dict)
 {
@@ -30,6 +39,7 @@ DefaultAppearance readDefaultAppearance(pdf_obj* dict)
     fz::attempt([&] { pdf_parse_default_appearance(fz::ctx(), text.constData(), &font, &da.size, &da.components, da.color); });
     if (font)
         da.font = font;
+    da.size = heldFontSize(da.size);
     return da;
 }
 
@@ -103,7 +113,7 @@ QFont PDFAnnotationFreeText::font() const
     if (family.isEmpty())
         family = familyForResourceName(da.font);
     QFont font(family);
-    font.setPointSizeF(da.size > 0 ? da.size : 12);
+    font.setPointSizeF(da.size);
     return font;
 }
 
@@ -111,7 +121,7 @@ void PDFAnnotationFreeText::setFont(const QFont& font)
 {
     DefaultAppearance da = readDefaultAppearance(object());
     da.font = resourceNameForFamily(font.family());
-    da.size = font.pointSizeF() > 0 ? float(font.pointSizeF()) : 12;
+    da.size = heldFontSize(font.pointSizeF());
     writeDefaultAppearance(object(), da);
     annot::putString(object(), "DS", QStringLiteral("font: %1pt \"%2\"").arg(double(da.size)).arg(font.family()));
     didChange();

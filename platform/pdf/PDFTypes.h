@@ -25,6 +25,12 @@ enum PDFDisplayBox : int {
     kPDFDisplayBoxArtBox = 4,
 };
 
+// What a page can hold: no side longer than 14,400 points, no coordinate further than
+// 32,767 points from the origin (the smallest limit among readers). Geometry set or read
+// beyond it is held to it, so that every reader can read what is written.
+inline constexpr double kPDFMaxPageSide = 14400;
+inline constexpr double kPDFMaxCoordinate = 32767;
+
 // A rectangle's maximum corner, named for y-up space (QRectF's bottom() is y + height).
 inline double maxX(const QRectF& r) { return r.x() + r.width(); }
 inline double maxY(const QRectF& r) { return r.y() + r.height(); }

@@ -1,4 +1,7 @@
 #include "model/ArrayExtensionsSorting.h"
+#include "model/SKPDFAnnotationLine.h"
+#include "model/SKPDFAnnotationMarkup.h"
+#include "model/SKPDFAnnotationShapes.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -30,9 +33,12 @@ const Sample kSamples[] = {
 
 class Sorting : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { open(fixtures::pdfWithPageCount(2)); }
+
+    void open(const QByteArray& pdf)
     {
-        doc = PDFDocument::openData(fixtures::pdfWithPageCount(2));
+        doc = PDFDocument::openData(pdf);
+        list.clear();
         for (const Sample& s : kSamples) {
             auto annotation = PDFAnnotation::create(s.type, s.bounds);
             doc->page(s.page)->addAnnotation(annotation);
@@ -83,13 +89,31 @@ TEST_F(Sorting, EachOrderSortsByItsKeysInTurn)
     EXPECT_EQ(labels(list), "ABCD"); // the list itself is not changed
 }
 
-TEST_F(Sorting, ReadingOrderComesFromTheInstalledReader)
+TEST_F(Sorting, PositionIsEachAnnotationsOwnReadingOrder)
 {
-    // A reader that reads right to left within the page.
-    setBoundsOrderReader([](const PDFAnnotation& a) { return -a.bounds().x(); });
-    EXPECT_EQ(labels(arraySortedByPageIndexAndBounds(list)), "CBDA");
-    setBoundsOrderReader({});
-    EXPECT_EQ(labels(arraySortedByPageIndexAndBounds(list)), "DCBA");
+    // In a right-to-left document the right-hand annotation of a row comes first.
+    open(fixtures::withCatalogEntry(fixtures::pdfWithPageCount(2), "Lang", "(ar)"));
+    EXPECT_EQ(labels(arraySortedByPageIndexAndBounds(list)), "CDBA");
+    EXPECT_EQ(labels(arraySortedByBounds(list)), "ACDB");
+
+    // Three annotations whose bounds share a top edge (y 720) on a left-to-right page:
+    // a square at x 200; a highlight whose first line starts at x 300 and whose second
+    // line, below it, at x 50; a line whose upper end is at x 400 and lower end at x 100.
+    // Their bounds alone would give highlight, line, square.
+    doc = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const PDFPageRef page = doc->page(0);
+    auto square = SKPDFAnnotationSquare::initWithBounds({200, 700, 40, 20});
+    auto markup = SKPDFAnnotationMarkup::initWithBoundsPointsType(
+        {50, 680, 290, 40}, {{250, 40}, {290, 40}, {250, 20}, {290, 20}, {0, 20}, {100, 20}, {0, 0}, {100, 0}},
+        kPDFMarkupTypeHighlight);
+    auto line = SKPDFAnnotationLine::initWithBoundsStartPointEndPoint({96, 598, 308, 122}, {400, 718}, {100, 600});
+    ASSERT_TRUE(square && markup && line);
+    line->setLineWidth(1); // the ends' squares are 4 points wide: the upper one's top is 720
+    const Annotations own{line, markup, square};
+    for (const auto& annotation : own)
+        page->addAnnotation(annotation);
+    EXPECT_EQ(arraySortedByPageIndexAndBounds(own), (Annotations{square, markup, line}));
+    EXPECT_EQ(arraySortedByBounds(own), (Annotations{square, markup, line}));
 }
 
 TEST_F(Sorting, EdgeCasesAndTheListSetting)

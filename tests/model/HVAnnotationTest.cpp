@@ -1,5 +1,5 @@
 // The base behaviour every annotation has: defaults, borders, capabilities, handles,
-// areas, resize styles and the page transform.
+// areas, resize styles, cursors, link addresses and the page transform.
 
 #include "model/HVAnnotation.h"
 #include "model/HVAnnotationKeys.h"
@@ -7,6 +7,8 @@
 #include "platform/pdf/PDFAnnotationKinds.h"
 #include "tests/model/ModelAnnotationSupport.h"
 
+#include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,13 @@ TEST(AnnotationBase, BorderSettersReplaceTheBorderWhole)
     a->setBorder(PDFBorder(kPDFBorderStyleDashed, 5));
     a->setDashPattern(QVector<double>{1, 1});
     EXPECT_EQ(a->border(), PDFBorder(kPDFBorderStyleDashed, 5, {1, 1}));
+
+    // A width that is no number changes nothing (it is not "no border"); one wider than a
+    // page is held to the page's largest side.
+    a->setLineWidth(std::nan(""));
+    EXPECT_EQ(a->border(), PDFBorder(kPDFBorderStyleDashed, 5, {1, 1}));
+    a->setLineWidth(1e308);
+    EXPECT_EQ(a->lineWidth(), 14400.0);
 }
 
 TEST(AnnotationBase, NewAnnotationsTakeTheStoredDefaults)
@@ -239,6 +248,65 @@ TEST(AnnotationBase, IdentityTargetsAndHitTest)
     EXPECT_TRUE(link->isLink());
     EXPECT_EQ(link->linkURL(), QUrl("https://example.org/a"));
     EXPECT_TRUE(a->linkURL().isEmpty());
+}
+
+// The cursor of each area: the corner handles show the diagonal pictures, centred.
+TEST(AnnotationBase, CursorsOfTheAreas)
+{
+    const struct {
+        HVAreaOfInterest area;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {0x1000000 | HVResizeTopLeftArea, Qt::ArrowCursor}, {HVResizeLeftRightArea, Qt::SizeHorCursor},
+        {HVResizeUpDownArea, Qt::SizeVerCursor},           {HVResizeTopRightArea, Qt::BitmapCursor},
+        {HVResizeTopLeftArea, Qt::BitmapCursor},           {HVMoveArea, Qt::OpenHandCursor},
+    };
+    for (const auto& c : cases) {
+        const QCursor cursor = HVAnnotation::cursorWithAreaInsterst(c.area);
+        EXPECT_EQ(cursor.shape(), c.shape) << c.area;
+        if (c.shape == Qt::BitmapCursor) {
+            EXPECT_FALSE(cursor.pixmap().isNull()) << c.area;
+            EXPECT_EQ(cursor.hotSpot(), QPoint(8, 8)) << c.area;
+        }
+    }
+}
+
+// Link addresses from a file's actions: a remote go-to's relative path is taken from the
+// document's folder; a /URI that is not a string is no address.
+TEST(AnnotationBase, LinkURLsOfAFilesActions)
+{
+    const struct {
+        const char* action;
+        QString url; // relative to the folder above the document's, "" for none
+    } cases[] = {
+        {"<< /S /GoToR /F (other.pdf) /D [0 /Fit] >>", "docs/other.pdf"},
+        {"<< /S /GoToR /F (../up.pdf) >>", "up.pdf"},
+        {"<< /S /GoToR /F << /Type /Filespec /F (sub/spec.pdf) >> >>", "docs/sub/spec.pdf"},
+        {"<< /S /GoToR /F (/abs/x.pdf) >>", "/abs/x.pdf"},
+        {"<< /S /URI /URI (https://example.org/a) >>", "https://example.org/a"},
+        {"<< /S /URI /URI 42 >>", ""},
+        {"<< /S /URI /URI [(https://example.org/a)] >>", ""},
+        {"<< /S /URI /URI << /U (https://example.org/a) >> >>", ""},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("docs"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const QString path = fixtures::writeFile(
+            dir.filePath("docs"), "doc.pdf",
+            fixtures::withAnnotation(fixtures::pdfWithPageCount(1), 0,
+                                     QByteArray("<< /Type /Annot /Subtype /Link /Rect [10 10 50 50] /A ") + c.action +
+                                         " >>"));
+        const PDFDocumentRef doc = PDFDocument::openFile(path);
+        ASSERT_TRUE(doc);
+        const HVAnnotation* link = HVAnnotationOf(doc->page(0)->annotations().at(0));
+        ASSERT_TRUE(link);
+        const QUrl expected = c.url.isEmpty()               ? QUrl()
+                              : c.url.contains("://")       ? QUrl(c.url)
+                              : QDir::isAbsolutePath(c.url) ? QUrl::fromLocalFile(c.url)
+                                                            : QUrl::fromLocalFile(dir.filePath(c.url));
+        EXPECT_EQ(link->linkURL(), expected);
+    }
 }
 
 } // namespace

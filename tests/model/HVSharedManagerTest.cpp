@@ -90,6 +90,38 @@ TEST_F(HVSharedManagerTest, FollowsARenameAndASaveOverTheFile)
     EXPECT_EQ(manager.pageIndexForRecentDocumentAtURL(url(renamed)), 2);
 }
 
+TEST_F(HVSharedManagerTest, FindsAFileMovedToAnotherFolder)
+{
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("inbox") && root.mkpath("archive/2026") && root.mkpath("books"));
+    const QString text = fixtures::writeFile(root.filePath("inbox"), "notes.txt", "plain");
+    const QString pdf = fixtures::writeFile(
+        root.filePath("books"), "handbook.pdf",
+        fixtures::encrypted(fixtures::pdfWithPageCount(2), PDFWriteOptions::Encryption::AES_128, "", "owner"));
+    HVSharedManager manager;
+    manager.addRecentDocumentForURL(url(text), 4);
+    manager.addRecentDocumentForURL(url(pdf), 1);
+
+    // Moved two folders down elsewhere; its old path no longer finds it.
+    const QString moved = root.filePath("archive/2026/notes.txt");
+    ASSERT_TRUE(QFile::rename(text, moved));
+    EXPECT_EQ(manager.pageIndexForRecentDocumentAtURL(url(moved)), 4);
+    EXPECT_EQ(manager.pageIndexForRecentDocumentAtURL(url(text)), -1);
+
+    // Its folder renamed, and the file copied to a new inode (as onto another disk): the
+    // PDF of the same name and trailer ID.
+    ASSERT_TRUE(root.rename("books", "shelf"));
+    const QString copied = root.filePath("archive/handbook.pdf");
+    ASSERT_TRUE(QFile::copy(root.filePath("shelf/handbook.pdf"), copied));
+    ASSERT_TRUE(QFile::remove(root.filePath("shelf/handbook.pdf")));
+    EXPECT_EQ(manager.pageIndexForRecentDocumentAtURL(url(copied)), 1);
+
+    // Moved again: what the alias found last no longer holds it, so it looks again.
+    const QString again = root.filePath("notes.txt");
+    ASSERT_TRUE(QFile::rename(moved, again));
+    EXPECT_EQ(manager.pageIndexForRecentDocumentAtURL(url(again)), 4);
+}
+
 TEST_F(HVSharedManagerTest, SurvivesARestartStoringPageAndAliasOnly)
 {
     const QString path = makeFile("book.pdf", fixtures::pdfWithPageCount(1));

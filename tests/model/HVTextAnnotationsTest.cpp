@@ -2,6 +2,7 @@
 
 #include "model/HVAnnotationKeys.h"
 #include "model/HVNoteIcons.h"
+#include "model/HVPDFCanvas.h"
 #include "model/HVPainterCanvas.h"
 #include "model/SKPDFAnnotationForms.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -11,6 +12,8 @@
 #include "tests/model/ModelAnnotationSupport.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -298,6 +301,61 @@ TEST(FreeTextAnnotations, BoxesOnRotatedPagesShowWhereTheyAre)
     Drawing drawing(pages.rotated->displaySizeForBox(kPDFDisplayBoxCropBox));
     ASSERT_TRUE(box->drawWithBoxInContext(kPDFDisplayBoxCropBox, &drawing.canvas));
     EXPECT_TRUE(green(drawing.at(toShown.map(QPointF(103, 303)))));
+}
+
+} // namespace
+
+namespace {
+
+// A file's box whose default appearance asks for 70,000 points (no text face can be made
+// at that size) opens at the largest size the program sets, and every change redraws it.
+TEST(FreeTextAnnotations, FontSizesAreHeldToWhatTextCanBeMadeAt)
+{
+    const PDFDocumentRef doc = PDFDocument::openData(fixtures::withAnnotation(
+        fixtures::pdfWithPageCount(1), 0,
+        "<< /Type /Annot /Subtype /FreeText /Rect [100 500 300 600] /DA (/Helv 70000 Tf 0 g) /Contents (Big) >>"));
+    ASSERT_TRUE(doc);
+    auto box = std::dynamic_pointer_cast<SKPDFAnnotationFreeText>(doc->page(0)->annotations().at(0));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->font().pointSizeF(), PDFAnnotationFreeText::kMaxFontSize);
+    box->setBounds(box->bounds().translated(20, -30)); // moved
+    QFont huge = box->font();
+    huge.setPointSizeF(70000);
+    box->setFont(huge); // restyled
+    EXPECT_EQ(box->font().pointSizeF(), PDFAnnotationFreeText::kMaxFontSize);
+    box->setFontColor(Qt::red);
+    box->setContents("Bigger"); // typed into
+    box->setBounds(box->boundsForFixedWidth());
+    EXPECT_FALSE(doc->dataRepresentation().isEmpty());
+
+    // Text in a font of a size no face is made at is laid out and drawn at the largest size.
+    QFont unmade(box->font());
+    unmade.setPointSizeF(70000);
+    EXPECT_EQ(SKPDFAnnotationFreeText::layoutText("B", unmade, 0, std::nullopt)->font().pointSizeF(),
+              PDFAnnotationFreeText::kMaxFontSize);
+    const QRectF page(0, 0, 2000, 2000);
+    Drawing drawing(page.size());
+    SKPDFAnnotationFreeText::drawTextInRect("B", unmade, Qt::black, 0, page, drawing.canvas);
+    EXPECT_TRUE(drawing.inked(page));
+    HVPDFCanvas appearance;
+    SKPDFAnnotationFreeText::drawTextInRect("B", unmade, Qt::black, 0, page, appearance);
+    EXPECT_TRUE(appearance.content().contains(" 1000 Tf")) << appearance.content().toStdString();
+}
+
+// Lines are never narrower than the widest glyph of the font: a width of zero, below zero
+// or not a number (a border wider than half the box) lays out several glyphs a line.
+TEST(FreeTextAnnotations, LinesHoldAtLeastTheWidestGlyph)
+{
+    const QFont font = HVFontWellItem::systemFont();
+    const QString text(12, QLatin1Char('i'));
+    for (double width : {0.0, -5.0, std::nan("")}) {
+        const auto layout = SKPDFAnnotationFreeText::layoutText(text, font, 0, width);
+        EXPECT_LE(layout->lineCount(), 4) << width;
+    }
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(10, 10, 20, 60));
+    box->setBorder(PDFBorder(kPDFBorderStyleSolid, 15));
+    box->setContents(text);
+    EXPECT_LT(box->boundsForFixedWidth().height(), 5 * QFontMetricsF(font).height() + 30);
 }
 
 } // namespace

@@ -55,7 +55,11 @@ protected:
 
 TEST_F(OutlineTest, BookmarksLiveUnderTheirOwnItemAndSurviveSaving)
 {
-    goTo(1);
+    // Half-way down the second page: the bookmark goes where the view is.
+    view.goToDestination(PDFDestination(doc->page(1), QPointF(0, 400)));
+    const PDFDestination place = view.currentDestination();
+    ASSERT_EQ(place.page(), doc->page(1));
+    ASSERT_NEAR(place.point().y(), 400, 1);
     EXPECT_TRUE(doc->addBookmarkWithPDFView(view));
     EXPECT_FALSE(doc->addBookmarkWithPDFView(view)); // the same page again
     goTo(3);
@@ -70,7 +74,7 @@ TEST_F(OutlineTest, BookmarksLiveUnderTheirOwnItemAndSurviveSaving)
     EXPECT_EQ(bookmarkLabels(), (std::vector<QString>{"Page 2", "Page 4"}));
     const PDFOutlineRef second = doc->myBookmarks()[0];
     EXPECT_EQ(PDFOutlineExtensions::page(*second), doc->page(1));
-    EXPECT_EQ(second->destination().point(), QPointF(306, 792)); // the page's top centre
+    EXPECT_EQ(second->destination().point(), place.point());
     EXPECT_FALSE(second->action()); // a destination only, never both
     EXPECT_EQ(PDFOutlineExtensions::bookmarkSubTitle(*second), "Page 2");
 
@@ -227,13 +231,26 @@ TEST(OutlineClipboardTest, UntrustedDataIsIgnored)
     QCborMap wrongTypes;
     wrongTypes.insert(HVPDFOutlineKey_Label, 12);
     wrongTypes.insert(HVPDFOutlineKey_IsOpen, QStringLiteral("yes"));
-    const QByteArray cases[] = {QByteArray(), QByteArray("\xa1\x61", 2), QCborValue(42).toCbor(),
-                                QByteArray(2 << 20, '\x80'), wrongTypes.toCborValue().toCbor()};
-    for (const QByteArray& bytes : cases) {
+    // Data that is no map makes no item; a map of values of the wrong types makes an item
+    // that takes none of them.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool makesItem;
+    } cases[] = {
+        {"empty", QByteArray(), false},
+        {"cut short", QByteArray("\xa1\x61", 2), false},
+        {"a number", QCborValue(42).toCbor(), false},
+        {"too large", QByteArray(2 << 20, '\x80'), false},
+        {"wrong types", wrongTypes.toCborValue().toCbor(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QMimeData data;
-        data.setData(HVPasteboardTypePDFOutline, bytes);
+        data.setData(HVPasteboardTypePDFOutline, c.bytes);
         const PDFOutlineRef item = PDFOutlineExtensions::outlineFromMimeData(data);
-        if (item) {
+        ASSERT_EQ(bool(item), c.makesItem);
+        if (c.makesItem) {
             EXPECT_TRUE(item->label().isEmpty());
             EXPECT_FALSE(item->isOpen());
         }

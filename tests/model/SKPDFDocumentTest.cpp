@@ -110,22 +110,36 @@ TEST(SKPDFDocumentTest, RightToLeftLanguageOfTheCatalog)
 
 TEST(SKPDFDocumentTest, SynchronousSearchReportsNoMatches)
 {
+    // A synchronous search in the middle of a search that reports its matches: it reports
+    // none of its own and leaves the other to report all of its matches.
     const auto doc = open(fixtures::pdfWithPageCount(3));
     ASSERT_TRUE(doc);
     QSignalSpy matches(doc.get(), &PDFDocument::didMatchString);
+    QSignalSpy ended(doc.get(), &PDFDocument::didEndFind);
+    doc->beginFindString("Page", 0);
     EXPECT_EQ(doc->findString("Page", 0).size(), 3u);
     EXPECT_TRUE(doc->findStringFromSelection("Page", nullptr, 0));
     EXPECT_EQ(matches.count(), 0);
+    EXPECT_TRUE(doc->isFinding());
+    ASSERT_TRUE(ended.wait(5000));
+    EXPECT_EQ(matches.count(), 3);
 }
 
 TEST(SKPDFDocumentTest, FileIdentifiersAsHex)
 {
     EXPECT_TRUE(open(fixtures::pdfWithPageCount(1))->fileIDStrings().isEmpty());
-    const auto doc = open(fixtures::encrypted(fixtures::pdfWithPageCount(1), Encryption::AES_128, "", "o"));
-    const QStringList ids = doc->fileIDStrings();
+    // The trailer's identifiers as written, whatever the case of their digits.
+    QByteArray pdf = fixtures::pdfWithPageCount(1);
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    ASSERT_GT(trailer, 0);
+    pdf.insert(pdf.indexOf("<<", trailer) + 2, "/ID [<0123ABcd> <FF0009>]");
+    EXPECT_EQ(open(pdf)->fileIDStrings(), (QStringList{"0123abcd", "ff0009"}));
+    // An encrypted file's identifiers, made when it was written.
+    const QStringList ids = open(fixtures::encrypted(fixtures::pdfWithPageCount(1), Encryption::AES_128, "", "o"))
+                                ->fileIDStrings();
     ASSERT_EQ(ids.size(), 2);
-    EXPECT_EQ(ids[0], QString::fromLatin1(doc->documentIDFirst().toHex()));
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]+$").match(ids[0]).hasMatch());
+    for (const QString& id : ids)
+        EXPECT_TRUE(QRegularExpression("^([0-9a-f]{2})+$").match(id).hasMatch()) << id.toStdString();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -340,12 +341,20 @@ TEST(HVQVTextEditWindowTest, DatesAreInTheLocaleFormatWithAnUnambiguousHour)
 {
     const QDateTime afternoon(QDate(2020, 3, 5), QTime(14, 7));
     const QLocale previous;
-    for (const char* name : {"en_US", "de_DE"}) {
-        SCOPED_TRACE(name);
-        QLocale::setDefault(QLocale(name));
+    // The locale's short date and time: month first and a day period in the United States,
+    // day first and a 24-hour clock in Germany (the space before the period may be narrow).
+    const struct {
+        const char* name;
+        const char* pattern;
+    } cases[] = {
+        {"en_US", "^3/5/20,? 2:07[ \\x{202F}]PM$"},
+        {"de_DE", "^05\\.03\\.20,? 14:07$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(c.name));
         const QString text = HVQVTextEditWindow::getFormatedDate(afternoon);
-        EXPECT_EQ(text, QLocale(name).toString(afternoon, QLocale::ShortFormat));
-        EXPECT_TRUE(text.contains("14") || text.contains("PM")) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.pattern)).match(text).hasMatch()) << text.toStdString();
     }
     QLocale::setDefault(previous);
 }

@@ -38,6 +38,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextToSpeech>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -842,23 +843,43 @@ TEST_F(HVPDFViewEditCommandsTest, SelectionCommandsWithoutASelectionBeep)
 
 TEST_F(HVPDFViewEditCommandsTest, MenuValidationFollowsTheActiveAnnotationAndTheSelection)
 {
+    // Without a speech engine Start Speaking is disabled and speaking beeps. Engines are
+    // looked for once a process, so a process of its own looks for them where there are
+    // none (no plugin folders) before anything else asks.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QCoreApplication::setLibraryPaths({});
+            Tab mute(threePages());
+            BeepCounter beeps;
+            mute.select(0, 0, 5);
+            const bool disabled = !mute.view.validateMenuItem(HVPDFView::Command::StartSpeaking) &&
+                                  mute.titles().contains("[Start Speaking]");
+            mute.view.annotationStarkSpeaking();
+            mute.view.annotationStopSpeaking();
+            std::exit(disabled && beeps.count == 1 && !HVPDFView::isSpeaking() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
     Tab tab(threePages());
     const PDFPageRef page = tab.document->page(0);
     const PDFAnnotationRef square = addSquare(page, {100, 100, 50, 50});
     const PDFAnnotationRef highlight =
         tab.view.menuAddMarkupWithSelectionColorType(page->selectionForRange(0, 5), QColor(), 0).at(0);
     using C = HVPDFView::Command;
-    const bool voice = HVPDFView::canSpeak();
+    // Speaking needs an engine of the system's (none is spoken to: the system's speech
+    // service, started for it, may stay behind without a sound device).
+    const bool voice = !QTextToSpeech::availableEngines().isEmpty();
     const struct {
         const char* name;
         PDFAnnotationRef active;
         bool selection;
-        bool cut, copy, rich, speak, other;
+        bool cut, copy, rich, speak;
     } cases[] = {
-        {"nothing", nullptr, false, false, false, false, false, true},
-        {"a selection", nullptr, true, false, true, true, voice, true},
-        {"a square", square, false, true, true, true, false, true},
-        {"a highlight", highlight, false, false, true, true, false, true},
+        {"nothing", nullptr, false, false, false, false, false},
+        {"a selection", nullptr, true, false, true, true, voice},
+        {"a square", square, false, true, true, true, false},
+        {"a highlight", highlight, false, false, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -872,17 +893,17 @@ TEST_F(HVPDFViewEditCommandsTest, MenuValidationFollowsTheActiveAnnotationAndThe
         EXPECT_EQ(tab.view.validateMenuItem(C::CopyAttributedString), c.rich);
         EXPECT_EQ(tab.view.validateMenuItem(C::StartSpeaking), c.speak);
         EXPECT_FALSE(tab.view.validateMenuItem(C::StopSpeaking));
-        EXPECT_EQ(tab.view.validateMenuItem(C::Other), c.other);
-    }
-    // Without a speech engine, speaking beeps. (With one the test speaks nothing: the system's
-    // speech service, started for it, may stay behind without a sound device.)
-    if (!voice) {
-        BeepCounter beeps;
-        tab.select(0, 0, 5);
-        tab.view.annotationStarkSpeaking();
-        tab.view.annotationStopSpeaking();
-        EXPECT_EQ(beeps.count, 1);
-        EXPECT_FALSE(HVPDFView::isSpeaking());
+        EXPECT_TRUE(tab.view.validateMenuItem(C::Other));
+        // In the context menu the speaking items follow their validation and every other
+        // item is enabled.
+        for (const QString& title : tab.titles()) {
+            if (title == "Start Speaking" || title == "[Start Speaking]")
+                EXPECT_EQ(title == "Start Speaking", c.speak);
+            else if (title == "Stop Speaking" || title == "[Stop Speaking]")
+                EXPECT_EQ(title, "[Stop Speaking]");
+            else
+                EXPECT_FALSE(title.startsWith('[')) << title.toStdString();
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -886,6 +888,93 @@ TEST(AnnotationBorder, FileEntriesReadAsDrawn)
     EXPECT_EQ(square->border(), std::nullopt);
     EXPECT_EQ(square->valueForAnnotationKey("/Border"), (QVariantList{0.0, 0.0, 0.0}));
     EXPECT_FALSE(square->valueForAnnotationKey("/BS").isValid());
+}
+
+} // namespace
+
+namespace {
+
+constexpr double kHuge = 1e30;
+const double kNaN = std::nan("");
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Geometry that is not a number is refused; geometry no page can hold is held to what one
+// can: coordinates within ±32,767, sides of at most 14,400 points. What is written reads
+// back the same and passes qpdf's check.
+TEST(AnnotationGeometry, AbsurdValuesAreRefusedOrHeld)
+{
+    const struct {
+        const char* name;
+        QRectF set;
+        QRectF read;
+    } bounds[] = {
+        {"not a number", QRectF(kNaN, 0, 10, 10), kBounds},
+        {"infinite", QRectF(0, 0, kInf, 10), kBounds},
+        {"huge", QRectF(kHuge, -kHuge, kHuge, kHuge), QRectF(32767, -32767, 0, 14400)},
+        {"wide", QRectF(-100, 0, kHuge, 20), QRectF(-100, 0, 14400, 20)},
+    };
+    QTemporaryDir dir;
+    // The file's one annotation, written and read again, after qpdf's check of the file.
+    const auto savedAndReopened = [&dir](const PDFDocumentRef& doc, const char* name) {
+        const QString path = dir.filePath(QString::fromLatin1(name) + ".pdf");
+        EXPECT_TRUE(doc->writeToFile(path));
+        const fixtures::QpdfCheck check = fixtures::qpdfCheck(path);
+        if (check.available) {
+            EXPECT_TRUE(check.passed) << check.output.toStdString();
+        }
+        const PDFDocumentRef read = PDFDocument::openFile(path);
+        return read ? read->page(0)->annotations().at(0) : PDFAnnotation::create("Square", QRectF());
+    };
+    for (const auto& c : bounds) {
+        SCOPED_TRACE(c.name);
+        auto doc = onePageDocument();
+        auto square = PDFAnnotation::create("Square", kBounds);
+        doc->page(0)->addAnnotation(square);
+        square->setBounds(c.set);
+        EXPECT_EQ(square->bounds(), c.read);
+        const bool finite = std::isfinite(c.set.x() + c.set.y() + c.set.width() + c.set.height());
+        EXPECT_EQ(PDFAnnotation::create("Square", c.set)->bounds(), finite ? c.read : QRectF());
+        EXPECT_EQ(savedAndReopened(doc, c.name)->bounds(), c.read);
+    }
+
+    const struct {
+        const char* name;
+        PDFBorder set;
+        std::optional<PDFBorder> read;
+    } borders[] = {
+        {"width not a number", PDFBorder(kPDFBorderStyleSolid, kNaN), PDFBorder(kPDFBorderStyleSolid, 2)},
+        {"infinite dash", PDFBorder(kPDFBorderStyleDashed, 3, {kInf, 1}), PDFBorder(kPDFBorderStyleSolid, 2)},
+        {"huge width", PDFBorder(kPDFBorderStyleSolid, 1e308), PDFBorder(kPDFBorderStyleSolid, 14400)},
+        {"huge dash", PDFBorder(kPDFBorderStyleDashed, 3, {kHuge, -1}), PDFBorder(kPDFBorderStyleDashed, 3, {14400, 0})},
+    };
+    for (const auto& c : borders) {
+        SCOPED_TRACE(c.name);
+        auto doc = onePageDocument();
+        auto square = PDFAnnotation::create("Square", kBounds);
+        square->setBorder(PDFBorder(kPDFBorderStyleSolid, 2));
+        doc->page(0)->addAnnotation(square);
+        square->setBorder(c.set);
+        EXPECT_EQ(square->border(), c.read);
+        EXPECT_EQ(savedAndReopened(doc, c.name)->border(), c.read);
+    }
+}
+
+// A file's values beyond what a page can hold read as held to it.
+TEST(AnnotationGeometry, AbsurdFileValuesReadAsHeld)
+{
+    const QByteArray huge = "1000000000000000000000000000000.0";
+    auto doc = PDFDocument::openData(fixtures::withAnnotation(
+        fixtures::pdfWithPageCount(1), 0,
+        "<< /Type /Annot /Subtype /FreeText /Rect [-" + huge + " 0 " + huge + " 50] /BS << /W " + huge +
+            " /D [" + huge + " 2] >> /DA (/Helv " + huge + " Tf 0 g) >>"));
+    ASSERT_TRUE(doc);
+    const auto list = doc->page(0)->annotations();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->bounds(), QRectF(-32767, 0, 14400, 50));
+    EXPECT_EQ(list[0]->border(), PDFBorder(kPDFBorderStyleSolid, 14400, {14400, 2}));
+    auto text = std::dynamic_pointer_cast<PDFAnnotationFreeText>(list[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->font().pointSizeF(), PDFAnnotationFreeText::kMaxFontSize);
 }
 
 } // namespace
