@@ -110,17 +110,6 @@ void Thumbnails_FirstScreen(benchmark::State& state)
     state.counters["load_data_ms"] = loadingMs;
 }
 
-double residentMegabytes()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
-}
-
 // Scrolls the thumbnails a screen at a time to the end, each screen shown before the next.
 // The memory counters: the page images the thumbnails keep and the renderer's cache bound.
 void Thumbnails_ScrollToEnd(benchmark::State& state)
@@ -133,7 +122,7 @@ void Thumbnails_ScrollToEnd(benchmark::State& state)
         Window window(bench::thousandPagesPath());
         window.sidebar->loadData();
         window.waitForScreen();
-        const double before = residentMegabytes();
+        const double before = bench::residentMegabytes();
         app->resetTimes();
         state.ResumeTiming();
         QScrollBar* bar = window.sidebar->thumbnailView()->verticalScrollBar();
@@ -150,7 +139,7 @@ void Thumbnails_ScrollToEnd(benchmark::State& state)
             if (thumbnail->currentImage().cacheKey() != placeholder)
                 bytes += double(thumbnail->currentImage().sizeInBytes());
         kept = bytes / (1 << 20);
-        rssGrowth = residentMegabytes() - before;
+        rssGrowth = bench::residentMegabytes() - before;
         state.ResumeTiming();
     }
     state.counters["longest_event_ms"] = longest;
