@@ -1,8 +1,10 @@
-// From opening a 1,000-page file through the application's road (the delegate's filters,
+// From opening a 1,000-page (and a 10,000-page) file through the application's road (the delegate's filters,
 // the document's reading, the window and its view) to the first page's text on screen,
 // beside MuPDF opening the file and drawing its first page; and the keyring lookup that a
 // protected file adds to it.
 #include "BenchSupport.h"
+
+#include "tests/support/PdfFixtures.h"
 
 #include "foundation/HVUtilities.h"
 #include "pdfview/HVPDFView.h"
@@ -18,6 +20,7 @@ extern "C" {
 }
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -34,11 +37,26 @@ bool showsText(HVPDFView* view)
     return false;
 }
 
+// The file of the run's page count: the 1,000-page fixture, or one of plain pages.
+QString fileWithPages(int pages)
+{
+    if (pages == bench::kPages)
+        return bench::thousandPagesPath();
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(pages));
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(fixtures::pdfWithPageCount(pages));
+    }
+    return path;
+}
+
 void StartUp_FirstText(benchmark::State& state)
 {
     bench::ModelClasses classes;
     ImageExtensions::registerDrawnImages();
-    const QString path = bench::thousandPagesPath();
+    const QString path = fileWithPages(int(state.range(0)));
     double opening = 0, filtering = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -62,12 +80,12 @@ void StartUp_FirstText(benchmark::State& state)
     state.counters["before_event_loop_ms"] = opening / state.iterations();
     state.counters["broken_file_test_ms"] = filtering / state.iterations();
 }
-BENCHMARK(StartUp_FirstText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartUp_FirstText)->Arg(bench::kPages)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // MuPDF opens the file and draws its first page at the size the window shows it.
 void StartUp_FirstText_MuPDF(benchmark::State& state)
 {
-    const QByteArray path = bench::thousandPagesPath().toLocal8Bit();
+    const QByteArray path = fileWithPages(int(state.range(0))).toLocal8Bit();
     for (auto _ : state) {
         fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
         fz_register_document_handlers(ctx);
@@ -81,7 +99,7 @@ void StartUp_FirstText_MuPDF(benchmark::State& state)
         fz_drop_context(ctx);
     }
 }
-BENCHMARK(StartUp_FirstText_MuPDF)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartUp_FirstText_MuPDF)->Arg(bench::kPages)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The keyring's part of opening a protected file whose password it holds: the lookup
 // alone, and the whole reading of the file with it.

@@ -152,16 +152,10 @@ void HVFontPicker::changeFont(const QFont& font)
 
 // MARK: - Well
 
-HVFontWell::HVFontWell(QWidget* parent) : QWidget(parent), picker_(new HVFontPicker(this))
+HVFontWell::HVFontWell(QWidget* parent) : HVPickerWell(parent), picker_(new HVFontPicker(this))
 {
     picker_->setHvDelegate(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(tr("Font"));
-}
-
-QSize HVFontWell::sizeHint() const
-{
-    return QSize(44, 24);
 }
 
 void HVFontWell::setSelectedFont(const HVFontWellItemRef& item)
@@ -170,48 +164,20 @@ void HVFontWell::setSelectedFont(const HVFontWellItemRef& item)
     QWidget::update();
 }
 
-void HVFontWell::showPopover()
-{
-    if (isEnabled())
-        picker_->showPopoverFromButton(this);
-}
-
-void HVFontWell::closePopover()
-{
-    picker_->close();
-}
-
 void HVFontWell::HVFontPickerDidChangeItem(HVFontPicker*, const HVFontWellItemRef&)
 {
     QWidget::update();
     emit action();
 }
 
-void HVFontWell::mousePressEvent(QMouseEvent* event)
-{
-    if (!rect().contains(event->position().toPoint()))
-        picker_->close();
-    else if (isEnabled() && event->button() == Qt::LeftButton)
-        picker_->showPopoverFromButton(this);
-}
-
 void HVFontWell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.45);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.setBrush(palette().color(QPalette::Button));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const QRectF content = paintFrame(painter);
     // "Aa" in the well's font face, at the well's own size.
     QFont face = currentFont()->font();
     face.setPointSizeF(font().pointSizeF() + 1);
     painter.setFont(face);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(QRectF(0, 0, width() - 12, height()), Qt::AlignCenter, QStringLiteral("Aa"));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::ButtonText));
-    const double x = width() - 9, y = height() / 2.0;
-    painter.drawPolygon(QPolygonF({QPointF(x - 3, y - 1.5), QPointF(x + 3, y - 1.5), QPointF(x, y + 2)}));
+    painter.drawText(content, Qt::AlignCenter, QStringLiteral("Aa"));
 }

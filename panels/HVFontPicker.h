@@ -67,7 +67,7 @@ private:
     HVFontPickerDelegate* hvDelegate_ = nullptr;
 };
 
-class HVFontWell : public QWidget, public HVFontPickerDelegate {
+class HVFontWell : public HVPickerWell, public HVFontPickerDelegate {
     Q_OBJECT
 public:
     explicit HVFontWell(QWidget* parent = nullptr);
@@ -75,18 +75,12 @@ public:
     HVFontPicker* picker() const { return picker_; }
     HVFontWellItemRef currentFont() const { return picker_->selectedFont(); }
     void setSelectedFont(const HVFontWellItemRef& item);
-    void showPopover();
-    void closePopover();
     void HVFontPickerDidChangeItem(HVFontPicker* picker, const HVFontWellItemRef& item) override;
 
-    QSize sizeHint() const override;
-
-signals:
-    void action();
-
 protected:
+    HVPopover* popover() const override { return picker_; }
+    void togglePopover() override { picker_->showPopoverFromButton(this); }
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     HVFontPicker* picker_;

@@ -224,10 +224,9 @@ void HVLinePicker::HVColorControlDidSelectColor(HVColorControl*, const QColor& c
 
 // MARK: - Well
 
-HVLineWell::HVLineWell(QWidget* parent) : QWidget(parent), picker_(new HVLinePicker(this))
+HVLineWell::HVLineWell(QWidget* parent) : HVPickerWell(parent), picker_(new HVLinePicker(this))
 {
     picker_->setHvDelegate(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(tr("Line style"));
 }
 
@@ -237,51 +236,20 @@ void HVLineWell::setSelectedItem(const HVLineItemRef& item)
     update();
 }
 
-void HVLineWell::showPopover()
-{
-    if (isEnabled())
-        picker_->showPopoverFromButton(this);
-}
-
-void HVLineWell::closePopover()
-{
-    picker_->close();
-}
-
 void HVLineWell::HVLinePickerDidChangeItem(HVLinePicker*, const HVLineItemRef&)
 {
     update();
     emit action();
 }
 
-void HVLineWell::mousePressEvent(QMouseEvent* event)
-{
-    if (!rect().contains(event->position().toPoint()))
-        picker_->close();
-    else if (isEnabled() && event->button() == Qt::LeftButton)
-        picker_->showPopoverFromButton(this);
-}
-
 void HVLineWell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.45);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.setBrush(palette().color(QPalette::Button));
-    painter.drawRoundedRect(frame, 4, 4);
+    const QRectF content = paintFrame(painter);
     const HVLineItemRef item = currentItem();
-    QPen pen = item && item->lineWidth() > 0
-                   ? HVDashedPen(palette().color(QPalette::ButtonText), std::min(item->lineWidth(), 8.0), item->dashPatten())
-                   : QPen(palette().color(QPalette::ButtonText), 1);
-    painter.setPen(pen);
-    const double y = height() / 2.0;
-    painter.drawLine(QPointF(7, y), QPointF(width() - 14, y));
-    // The drop-down mark.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::ButtonText));
-    const double x = width() - 9;
-    painter.drawPolygon(QPolygonF({QPointF(x - 3, y - 1.5), QPointF(x + 3, y - 1.5), QPointF(x, y + 2)}));
+    const QColor ink = palette().color(QPalette::ButtonText);
+    painter.setPen(item && item->lineWidth() > 0 ? HVDashedPen(ink, std::min(item->lineWidth(), 8.0), item->dashPatten())
+                                                 : QPen(ink, 1));
+    const double y = content.center().y();
+    painter.drawLine(QPointF(7, y), QPointF(content.right() - 2, y));
 }

@@ -102,7 +102,7 @@ private:
 
 // A button that shows the style and opens the picker; a click never sends the action, the
 // picker's reports do.
-class HVLineWell : public QWidget, public HVLinePickerDelegate {
+class HVLineWell : public HVPickerWell, public HVLinePickerDelegate {
     Q_OBJECT
 public:
     explicit HVLineWell(QWidget* parent = nullptr);
@@ -110,19 +110,12 @@ public:
     HVLinePicker* picker() const { return picker_; }
     HVLineItemRef currentItem() const { return picker_->selectedItem(); }
     void setSelectedItem(const HVLineItemRef& item);
-    // Opens the picker when the well is enabled.
-    void showPopover();
-    void closePopover();
     void HVLinePickerDidChangeItem(HVLinePicker* picker, const HVLineItemRef& item) override;
 
-    QSize sizeHint() const override { return QSize(44, 24); }
-
-signals:
-    void action();
-
 protected:
+    HVPopover* popover() const override { return picker_; }
+    void togglePopover() override { picker_->showPopoverFromButton(this); }
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     HVLinePicker* picker_;

@@ -34,7 +34,7 @@ QWidget* tab(QWidget* field, const QString& title, const QString& hint)
 
 HVNewLinkController::HVNewLinkController(QWidget* parent)
     : QDialog(parent), tabView_(new QTabWidget(this)), tf_PageNum_(new QSpinBox), tf_URL_(new QLineEdit),
-      tf_Email_(new QLineEdit), errorLine_(new QLabel(this))
+      tf_Email_(new QLineEdit), errorLine_(HVNewErrorLine(this))
 {
     setWindowTitle(tr("New Link"));
     tf_PageNum_->setRange(1, 1);
@@ -49,11 +49,6 @@ HVNewLinkController::HVNewLinkController(QWidget* parent)
         tabs[kind].first->setProperty("identifier", kind);
         tabView_->addTab(tabs[kind].first, tabs[kind].second);
     }
-    errorLine_->setVisible(false);
-    errorLine_->setWordWrap(true);
-    QPalette warning = errorLine_->palette();
-    warning.setColor(QPalette::WindowText, QColor(200, 40, 30));
-    errorLine_->setPalette(warning);
     auto* buttons = new QDialogButtonBox(this);
     cancelButton_ = buttons->addButton(QDialogButtonBox::Cancel);
     okButton_ = buttons->addButton(QDialogButtonBox::Ok);

@@ -38,6 +38,8 @@ public:
     void setPdfView(HVPDFView* view);
     void showFromWindow(QWidget* window);
     void dismissSheet();
+    // Escape cancels, as the Cancel button does.
+    void reject() override { cancelButtonAction(); }
     void okButtonAction();
     void cancelButtonAction();
 

@@ -125,16 +125,11 @@ void HVStampGroupView::expandOrCloseGroupAction()
 // MARK: - Sheet
 
 HVNewStampController::HVNewStampController(QWidget* parent, const QString& catalogue)
-    : QDialog(parent), table_(new QListWidget(this)), errorLine_(new QLabel(this))
+    : QDialog(parent), table_(new QListWidget(this)), errorLine_(HVNewErrorLine(this))
 {
     setWindowTitle(tr("Stamps"));
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    errorLine_->setVisible(false);
-    errorLine_->setWordWrap(true);
-    QPalette warning = errorLine_->palette();
-    warning.setColor(QPalette::WindowText, QColor(200, 40, 30));
-    errorLine_->setPalette(warning);
     auto* buttons = new QDialogButtonBox(this);
     customButton_ = buttons->addButton(tr("Choose Picture…"), QDialogButtonBox::ActionRole);
     cancelButton_ = buttons->addButton(QDialogButtonBox::Cancel);

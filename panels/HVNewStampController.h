@@ -86,6 +86,8 @@ public:
     void setTableDatas(const QList<HVStampNodeRef>& nodes);
     void showStampFromWindow(QWidget* window);
     void dismissSheet();
+    // Escape cancels, as the Cancel button does.
+    void reject() override { cancelButtonAction(); }
     void cancelButtonAction();
     // Opens the picture chooser on the sheet; the chosen file becomes a picture stamp.
     void customButtonAction();

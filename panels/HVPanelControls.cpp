@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
@@ -168,6 +170,47 @@ void HVPopover::hideEvent(QHideEvent* event)
     emit closed();
 }
 
+// MARK: - Picker wells
+
+HVPickerWell::HVPickerWell(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void HVPickerWell::showPopover()
+{
+    if (isEnabled())
+        togglePopover();
+}
+
+void HVPickerWell::closePopover()
+{
+    popover()->close();
+}
+
+void HVPickerWell::mousePressEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint()))
+        closePopover();
+    else if (isEnabled() && event->button() == Qt::LeftButton)
+        togglePopover();
+}
+
+QRectF HVPickerWell::paintFrame(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Button));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::ButtonText));
+    const double x = width() - 9, y = height() / 2.0;
+    painter.drawPolygon(QPolygonF({QPointF(x - 3, y - 1.5), QPointF(x + 3, y - 1.5), QPointF(x, y + 2)}));
+    return QRectF(0, 0, width() - 12, height());
+}
+
 // MARK: - Font panel
 
 void HVShowFontPanel(const QFont& font, QObject* owner, std::function<void(const QFont&)> changeFont)
@@ -196,6 +239,17 @@ void HVShowFontPanel(const QFont& font, QObject* owner, std::function<void(const
 }
 
 // MARK: - Sheets
+
+QLabel* HVNewErrorLine(QWidget* parent)
+{
+    auto* line = new QLabel(parent);
+    line->setVisible(false);
+    line->setWordWrap(true);
+    QPalette warning = line->palette();
+    warning.setColor(QPalette::WindowText, QColor(200, 40, 30));
+    line->setPalette(warning);
+    return line;
+}
 
 QWidget* HVApplicationMainWindow()
 {

@@ -14,6 +14,8 @@
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
+class QLabel;
+class QPainter;
 
 class HVStepper : public QAbstractSpinBox {
     Q_OBJECT
@@ -88,9 +90,35 @@ private:
     QPointer<QWidget> anchor_;
 };
 
+// A well that opens a picker popover: a rounded button with a drop-down mark. A click inside
+// toggles the picker when the well is enabled, a click outside closes it; a click never sends
+// the well's action, the picker's reports do.
+class HVPickerWell : public QWidget {
+    Q_OBJECT
+public:
+    // Opens (or closes) the picker when the well is enabled.
+    void showPopover();
+    void closePopover();
+    QSize sizeHint() const override { return QSize(44, 24); }
+
+signals:
+    void action();
+
+protected:
+    explicit HVPickerWell(QWidget* parent);
+    virtual HVPopover* popover() const = 0;
+    virtual void togglePopover() = 0;
+    // Paints the frame and the mark, dimmed when disabled; the rectangle left for the content.
+    QRectF paintFrame(QPainter& painter);
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
 // The font dialog of the process, brought up with the font: each font picked in it goes to
 // `changeFont` while `owner` lives and is the last one to have shown it.
 void HVShowFontPanel(const QFont& font, QObject* owner, std::function<void(const QFont&)> changeFont);
+
+// The hidden line of a sheet that shows why its input was refused.
+QLabel* HVNewErrorLine(QWidget* parent);
 
 // The window sheets run on: the active window, else the first visible main window.
 QWidget* HVApplicationMainWindow();

@@ -9,6 +9,7 @@
 #include "foundation/HVUtilities.h"
 #include "foundation/StringExtensions.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVInteriorColor.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "platform/pdf/PDFAnnotationKinds.h"
 
@@ -66,25 +67,16 @@ QVector<double> borderDash(const PDFAnnotation& annotation)
     return border ? border->dashPattern() : QVector<double>();
 }
 
-QColor interiorColor(const PDFAnnotation& annotation)
+// The border a pane gives: a dash is drawn only by a dashed border, so a pattern makes the
+// border dashed and no pattern makes a dashed border solid.
+PDFBorder borderWithWidthPattern(const PDFAnnotation& annotation, double width, const QVector<double>& pattern)
 {
-    if (const auto* square = dynamic_cast<const PDFAnnotationSquare*>(&annotation))
-        return square->interiorColor();
-    if (const auto* circle = dynamic_cast<const PDFAnnotationCircle*>(&annotation))
-        return circle->interiorColor();
-    if (const auto* line = dynamic_cast<const PDFAnnotationLine*>(&annotation))
-        return line->interiorColor();
-    return QColor();
-}
-
-void setInteriorColor(PDFAnnotation& annotation, const QColor& color)
-{
-    if (auto* square = dynamic_cast<PDFAnnotationSquare*>(&annotation))
-        square->setInteriorColor(color);
-    else if (auto* circle = dynamic_cast<PDFAnnotationCircle*>(&annotation))
-        circle->setInteriorColor(color);
-    else if (auto* line = dynamic_cast<PDFAnnotationLine*>(&annotation))
-        line->setInteriorColor(color);
+    PDFBorderStyle style = annotation.border().value_or(PDFBorder()).style();
+    if (!pattern.isEmpty())
+        style = kPDFBorderStyleDashed;
+    else if (style == kPDFBorderStyleDashed)
+        style = kPDFBorderStyleSolid;
+    return PDFBorder(style, width, pattern);
 }
 
 // The default interior colour of new shapes and lines; "no fill" is stored as clear.
@@ -179,7 +171,7 @@ void HVQVAnnotationDetailView::lineSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_line_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(), step_lineWidth_->value(), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, step_lineWidth_->value(), pattern));
     line->setStartLineStyle(PDFLineStyle(std::max(0, segCon_startStyle_->selectedSegment())));
     line->setEndLineStyle(PDFLineStyle(std::max(0, segCon_endStyle_->selectedSegment())));
     line->setColor(cw_lineColor_->color());
@@ -197,7 +189,7 @@ void HVQVAnnotationDetailView::setShapeSettings()
 {
     const double w = borderWidth(*annotation_);
     cw_borderColor_->setColor(annotation_->color().isValid() ? annotation_->color() : QColor(Qt::transparent));
-    const QColor interior = interiorColor(*annotation_);
+    const QColor interior = HVInteriorColor(*annotation_);
     cw_fillColor_->setColor(interior.isValid() ? interior : QColor(Qt::transparent));
     btn_strokeNoBoard_->setChecked(w <= 0);
     btn_fillColorEnabled_->setChecked(!interior.isValid());
@@ -222,11 +214,10 @@ void HVQVAnnotationDetailView::circleOrSquareSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_border_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(),
-                                     noBorder ? 0 : step_borderWidth_->value(), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, noBorder ? 0 : step_borderWidth_->value(), pattern));
     annotation_->setColor(cw_borderColor_->color());
     const QColor fill = btn_fillColorEnabled_->isChecked() ? QColor() : cw_fillColor_->color();
-    setInteriorColor(*annotation_, fill);
+    HVSetInteriorColor(*annotation_, fill);
     storeInteriorColor(fill);
     showPattern(pub_border_dashPatten_, pattern);
     showDashText(tf_squareOrCircleDashPattern_, pattern);
@@ -250,8 +241,7 @@ void HVQVAnnotationDetailView::inkSettingsAction()
         return;
     ensureBorder();
     const QVector<double> pattern = typedPattern_.value_or(presetPattern(pub_ink_dashPatten_));
-    annotation_->setBorder(PDFBorder(annotation_->border().value_or(PDFBorder()).style(),
-                                     std::ceil(step_inkLineWidth_->value()), pattern));
+    annotation_->setBorder(borderWithWidthPattern(*annotation_, std::ceil(step_inkLineWidth_->value()), pattern));
     annotation_->setColor(cw_inkColor_->color());
     showPattern(pub_ink_dashPatten_, pattern);
     showDashText(tf_inkDashPattern_, pattern);
@@ -457,7 +447,7 @@ void HVQVAnnotationDetailView::HVColorControlDidSelectColor(HVColorControl* cont
     if (!annotation_)
         return;
     if (control == fillColorControl_) {
-        setInteriorColor(*annotation_, color);
+        HVSetInteriorColor(*annotation_, color);
     } else {
         annotation_->setColor(color);
         cw_noteColor_->setColor(color);

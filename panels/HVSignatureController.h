@@ -107,6 +107,8 @@ public:
     // Runs the sheet on the application's main window; the controller goes when it ends.
     void showSignatureFromWindow(QWidget* window);
     void dismissSheet();
+    // Escape cancels, as the Cancel button does.
+    void reject() override { cancelAction(); }
 
     void cancelAction();
     void clearAction();

@@ -108,7 +108,7 @@ void HVPDFView::setSelectedAnnotationTool(unsigned tool)
         return;
     if (HVPDFUtil::IsPDFAnnotationMarkupTool(tool)) {
         const std::shared_ptr<PDFSelection> selection = currentSelection();
-        if (selection && !selection->string().isEmpty()) {
+        if (selection && !selection->isEmpty()) { // without making the text of a long selection
             const QPointF mouse = viewport()->mapFromGlobal(QCursor::pos());
             commitNewAnnotationToPageWithTypeStartPointEndPoint(nullptr, tool, mouse, QPointF());
         }

@@ -98,9 +98,9 @@ void HVPDFView::writeToClipboard(bool rich)
     // allows copying, as the engine's copy has it), else the active annotation's contents.
     PDFSelectionRef source = currentSelection();
     const bool mayCopy = document() && document()->allowsCopying();
-    if (!source || !mayCopy || source->string().isEmpty())
+    QString text = source && mayCopy ? source->string() : QString();
+    if (text.isEmpty())
         source = nullptr;
-    QString text = source ? source->string() : QString();
     if (!source && active) {
         if (const auto markup = std::dynamic_pointer_cast<SKPDFAnnotationMarkup>(active)) {
             source = mayCopy ? markup->selection() : nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaultsExtensions.h"
 #include "model/HVAnnotation.h"
 #include "model/HVAnnotationKeys.h"
+#include "model/HVInteriorColor.h"
 #include "model/SKPDFAnnotationFreeText.h"
 #include "model/SKPDFAnnotationLine.h"
 #include "platform/pdf/PDFAnnotation.h"
@@ -22,28 +23,6 @@ bool sameColor(const QColor& a, const QColor& b)
     return a.isValid() == b.isValid() && (!a.isValid() || a.rgba() == b.rgba());
 }
 
-// The fill of the kinds that have one: the interior of shapes and line ends.
-QColor interiorColor(const PDFAnnotation& annotation)
-{
-    if (auto* square = dynamic_cast<const PDFAnnotationSquare*>(&annotation))
-        return square->interiorColor();
-    if (auto* circle = dynamic_cast<const PDFAnnotationCircle*>(&annotation))
-        return circle->interiorColor();
-    if (auto* line = dynamic_cast<const PDFAnnotationLine*>(&annotation))
-        return line->interiorColor();
-    return QColor();
-}
-
-void setInteriorColor(PDFAnnotation& annotation, const QColor& color)
-{
-    if (auto* square = dynamic_cast<PDFAnnotationSquare*>(&annotation))
-        square->setInteriorColor(color);
-    else if (auto* circle = dynamic_cast<PDFAnnotationCircle*>(&annotation))
-        circle->setInteriorColor(color);
-    else if (auto* line = dynamic_cast<PDFAnnotationLine*>(&annotation))
-        line->setInteriorColor(color);
-}
-
 // What the fill pick changes: the interior of a shape, the background (colour) of a free
 // text; nothing for the other kinds.
 enum class FillTarget { None, Interior, Color };
@@ -57,7 +36,7 @@ FillTarget fillTarget(const PDFAnnotationRef& annotation)
 QColor fillOf(const PDFAnnotationRef& annotation)
 {
     switch (fillTarget(annotation)) {
-    case FillTarget::Interior: return interiorColor(*annotation);
+    case FillTarget::Interior: return HVInteriorColor(*annotation);
     case FillTarget::Color: return annotation->color();
     case FillTarget::None: break;
     }
@@ -67,7 +46,7 @@ QColor fillOf(const PDFAnnotationRef& annotation)
 void setFillOf(const PDFAnnotationRef& annotation, const QColor& color)
 {
     switch (fillTarget(annotation)) {
-    case FillTarget::Interior: setInteriorColor(*annotation, color); break;
+    case FillTarget::Interior: HVSetInteriorColor(*annotation, color); break;
     case FillTarget::Color: annotation->setColor(color); break;
     case FillTarget::None: break;
     }
@@ -77,14 +56,14 @@ void setFillOf(const PDFAnnotationRef& annotation, const QColor& color)
 bool strokeIs(const PDFAnnotationRef& annotation, const QColor& color)
 {
     return sameColor(annotation->color(), color)
-        && (!isType(annotation, "Line") || sameColor(interiorColor(*annotation), color));
+        && (!isType(annotation, "Line") || sameColor(HVInteriorColor(*annotation), color));
 }
 
 void setStroke(const PDFAnnotationRef& annotation, const QColor& color)
 {
     annotation->setColor(color);
     if (isType(annotation, "Line"))
-        setInteriorColor(*annotation, color);
+        HVSetInteriorColor(*annotation, color);
 }
 
 bool hasLineStyle(const PDFAnnotationRef& annotation)

@@ -147,8 +147,22 @@ TEST(InspectorTest, ShapePaneBorderFillAndSwatches)
     EXPECT_EQ(square->color(), QColor(Qt::red));
     click(v->strokeColorControl(), QPoint(56, 20));
     EXPECT_EQ(square->color(), HVColorControl::presetColors()[2]);
+    // A dash pattern makes the border dashed, which is what readers draw dashes for.
+    v->pub_border_dashPatten()->setCurrentIndex(3);
+    emit v->pub_border_dashPatten()->activated(3);
     QJsonObject dict = i.inFile("/Square");
     EXPECT_EQ(dict.value("/BS").toObject().value("/W").toDouble(), 2);
+    EXPECT_EQ(dict.value("/BS").toObject().value("/S").toString(), "/D");
+    EXPECT_EQ(numbers(dict.value("/BS").toObject().value("/D")), (QVector<double>{10, 10}));
+    const QImage drawn = fixtures::drawnBy("mutool", saved(i.page.doc, i.dir, "dashed.pdf"), 1);
+    if (!drawn.isNull()) {
+        // Along the top edge, one point inside the border: ink and gaps alternate.
+        const int y = drawn.height() - 480 + 1;
+        int changes = 0;
+        for (int x = 101; x < 219; ++x)
+            changes += (qGray(drawn.pixel(x, y)) < 200) != (qGray(drawn.pixel(x + 1, y)) < 200);
+        EXPECT_GE(changes, 8);
+    }
     EXPECT_EQ(numbers(dict.value("/IC")).size(), 3);
     // No fill stores the clear colour as the default.
     v->btn_fillColorEnabled()->click();

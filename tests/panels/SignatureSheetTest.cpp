@@ -231,21 +231,25 @@ TEST(SignatureSheetTest, CancelAndPickReachTheDelegateInOrder)
 {
     Store store;
     store.add(2);
-    for (const bool pick : {false, true}) {
+    enum Way { CancelButton, EscapeKey, Pick };
+    for (const Way way : {CancelButton, EscapeKey, Pick}) {
         Reports reports;
         auto* sheet = new HVSignatureController;
         sheet->setHvDelegate(&reports);
         QPointer<HVSignatureController> alive(sheet);
         sheet->showSignatureFromWindow(nullptr);
         ASSERT_TRUE(sheet->isVisible());
-        if (pick)
+        if (way == Pick)
             click(sheet->cellAtRow(0)->subViews()[1]);
+        else if (way == EscapeKey)
+            QTest::keyClick(sheet, Qt::Key_Escape);
         else
             click(sheet->cancelButton());
         QTest::qWait(20);
-        EXPECT_EQ(reports.events, pick ? QStringList({"picked", "closed"}) : QStringList({"cancel", "closed"}));
+        EXPECT_EQ(reports.events, way == Pick ? QStringList({"picked", "closed"}) : QStringList({"cancel", "closed"}))
+            << way;
         EXPECT_TRUE(alive.isNull()) << "the sheet deletes itself";
-        if (pick) {
+        if (way == Pick) {
             EXPECT_EQ(reports.picked->paths()[0].elementAt(2).x, 41);
         }
     }

@@ -785,6 +785,8 @@ TEST_F(HVPDFViewInputTest, MarkupOverASelectionAcrossPagesRedrawsEachPage)
     view.setSelectedViewMode(HVPDFViewModeAnnotate);
     view.redrawn.clear();
     view.setSelectedAnnotationTool(HVPDFAnnotationToolHighlight);
+    // Made page by page in slices of the event loop: done once it is the undo step.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undo.canUndo(); }));
     for (int index = 0; index < document->pageCount(); ++index) {
         const PDFPageRef page = document->page(index);
         EXPECT_EQ(page->annotations().size(), 1u) << index;

@@ -28,8 +28,12 @@ struct OfferingWindow : HVPMainDocument_MainWindowControllerDelegate {
 
 class DocumentPasswords : public ::testing::Test {
 protected:
+    // A loaded machine can take longer than the opening bound to answer a lookup; tests that
+    // are not about that bound wait for the keyring's answer.
+    void SetUp() override { MainDocument::setKeychainTimeout(10000); }
     void TearDown() override
     {
+        MainDocument::setKeychainTimeout(openingTimeout);
         dismissBoxes();
         for (const QString& id : stored)
             Keychain::remove(currentService, id);
@@ -55,6 +59,7 @@ protected:
     }
     static void setPolicy(int way) { HVUtilities::SaveIntegerValueForKey(way, HVSettings_SavePassword); }
 
+    const int openingTimeout = MainDocument::keychainTimeout();
     QTemporaryDir dir;
     MainDocumentController controller;
     OfferingWindow window;
@@ -163,6 +168,7 @@ TEST_F(DocumentPasswords, WithoutAKeyringAFileOpensLockedWithoutDelay)
         return;
     }
     setPolicy(1);
+    MainDocument::setKeychainTimeout(openingTimeout);
     QElapsedTimer timer;
     timer.start();
     auto document = open(lockedFile());
@@ -211,6 +217,7 @@ TEST_F(DocumentPasswords, ALockedKeyringLeavesTheFileLocked)
                          "['/org/freedesktop/secrets/collection/login']"});
     ASSERT_TRUE(lock.waitForFinished(10000) && lock.exitCode() == 0);
 
+    MainDocument::setKeychainTimeout(openingTimeout);
     QElapsedTimer timer;
     timer.start();
     auto document = open(path);

@@ -103,8 +103,9 @@ TEST_F(MainDocumentFiles, SavingKeepsTheFilesPasswordsPermissionsAndID)
             ASSERT_TRUE(before.contains(line)) << c.name << " fixture: " << before.toStdString();
         auto document = open(path);
         ASSERT_TRUE(document) << c.name;
-        if (!c.unlockWith.isEmpty())
+        if (!c.unlockWith.isEmpty()) {
             ASSERT_TRUE(document->pdfDocument()->unlockWithPassword(c.unlockWith)) << c.name;
+        }
         const QByteArray id = document->pdfDocument()->documentIDSecond();
         ASSERT_TRUE(save(*document)) << c.name;
         EXPECT_NE(QFile(path).size(), 0);
@@ -113,8 +114,9 @@ TEST_F(MainDocumentFiles, SavingKeepsTheFilesPasswordsPermissionsAndID)
             EXPECT_TRUE(after.contains(line)) << c.name << ": " << after.toStdString();
         auto reopened = PDFDocument::openFile(path);
         ASSERT_TRUE(reopened) << c.name;
-        if (reopened->isLocked())
+        if (reopened->isLocked()) {
             EXPECT_TRUE(reopened->unlockWithPassword(c.unlockWith)) << c.name;
+        }
         EXPECT_EQ(reopened->pageCount(), 2) << c.name;
         EXPECT_EQ(reopened->documentIDSecond(), id) << c.name;
     }
@@ -162,8 +164,9 @@ TEST_F(MainDocumentFiles, PasswordOptionsFollowTheUnlockSnapshot)
     for (const Case& c : cases) {
         auto document = open(write(QString(c.name) + ".pdf", c.bytes));
         ASSERT_TRUE(document) << c.name;
-        if (!c.unlockWith.isEmpty())
+        if (!c.unlockWith.isEmpty()) {
             ASSERT_TRUE(document->pdfDocument()->unlockWithPassword(c.unlockWith)) << c.name;
+        }
         const MainDocument::PasswordOptions options = document->pdfOptions();
         EXPECT_EQ(options.ownerPassword, c.owner) << c.name;
         EXPECT_EQ(options.userPassword, c.user) << c.name;
