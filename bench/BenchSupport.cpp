@@ -5,6 +5,7 @@
 #include "platform/pdf/PDFRenderQueue.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 
@@ -23,6 +24,17 @@ const QString& textPagesPath(int pages)
         path = fixtures::writeFile(dir.path(), QStringLiteral("pages%1.pdf").arg(pages), fixtures::pdfWithPages(specs));
     }
     return path;
+}
+
+double residentMegabytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return -1;
 }
 
 ModelClasses::ModelClasses() { InstallModelClasses(); }

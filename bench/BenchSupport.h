@@ -29,6 +29,9 @@ struct ModelClasses {
 // counter "workers" tells how many render workers ran at most.
 void renderThroughQueue(benchmark::State& state, int pages, QSize size);
 
+// The process's resident memory, megabytes; -1 when the system does not tell.
+double residentMegabytes();
+
 // The application of the benchmark program. It times every event the main thread handles
 // (nested ones count with the event that sent them), so that a benchmark can tell how long
 // the window could not answer.

@@ -19,7 +19,7 @@ extern "C" {
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QListView>
+#include <QTableView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -90,30 +90,24 @@ void Thumbnails_FirstScreen(benchmark::State& state)
 {
     bench::ModelClasses classes;
     auto* app = bench::TimedApplication::instance();
-    double longest = 0;
+    double longest = 0, loadingMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Window window(pathFor(int(state.range(0))));
         app->resetTimes();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         window.sidebar->loadData();
+        const double loading = double(clock.nsecsElapsed()) / 1e6;
         window.waitForScreen();
         state.PauseTiming();
+        loadingMs = std::max(loadingMs, loading);
         longest = std::max(longest, app->longestEventMs());
         state.ResumeTiming();
     }
     state.counters["longest_event_ms"] = longest;
-}
-
-double residentMegabytes()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
+    state.counters["load_data_ms"] = loadingMs;
 }
 
 // Scrolls the thumbnails a screen at a time to the end, each screen shown before the next.
@@ -128,7 +122,7 @@ void Thumbnails_ScrollToEnd(benchmark::State& state)
         Window window(bench::thousandPagesPath());
         window.sidebar->loadData();
         window.waitForScreen();
-        const double before = residentMegabytes();
+        const double before = bench::residentMegabytes();
         app->resetTimes();
         state.ResumeTiming();
         QScrollBar* bar = window.sidebar->thumbnailView()->verticalScrollBar();
@@ -145,7 +139,7 @@ void Thumbnails_ScrollToEnd(benchmark::State& state)
             if (thumbnail->currentImage().cacheKey() != placeholder)
                 bytes += double(thumbnail->currentImage().sizeInBytes());
         kept = bytes / (1 << 20);
-        rssGrowth = residentMegabytes() - before;
+        rssGrowth = bench::residentMegabytes() - before;
         state.ResumeTiming();
     }
     state.counters["longest_event_ms"] = longest;
@@ -154,7 +148,7 @@ void Thumbnails_ScrollToEnd(benchmark::State& state)
     state.counters["rss_growth_mb"] = rssGrowth;
 }
 
-// Searches "page" (40 hits a page): the first hit listed, and all of them.
+// Searches "page" (40 hits a page): the first hit listed, and (second argument 1) all of them.
 void Search_CommonWord(benchmark::State& state)
 {
     bench::ModelClasses classes;
@@ -164,7 +158,7 @@ void Search_CommonWord(benchmark::State& state)
         state.PauseTiming();
         Window window(pathFor(int(state.range(0))));
         window.sidebar->selectTabAtIndex(HVQVLeftViewTabSearch);
-        QListView* list = window.sidebar->searchTable();
+        QTableView* list = window.sidebar->searchTable();
         app->resetTimes();
         QElapsedTimer clock;
         state.ResumeTiming();
@@ -173,8 +167,9 @@ void Search_CommonWord(benchmark::State& state)
         while (list->model()->rowCount() == 0)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double first = double(clock.nsecsElapsed()) / 1e6;
-        while (window.document->isFinding())
+        while (state.range(1) && window.document->isFinding())
             QApplication::processEvents();
+        window.document->cancelFindString();
         state.PauseTiming();
         firstHit = std::max(firstHit, first);
         longest = std::max(longest, app->longestEventMs());
@@ -234,6 +229,6 @@ void AnnotationList_Sort(benchmark::State& state)
 
 BENCHMARK(Thumbnails_FirstScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Thumbnails_ScrollToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(Search_CommonWord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(Search_CommonWord)->Args({1000, 1})->Args({1000, 0})->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(Search_MuPDF)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(AnnotationList_Sort)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);

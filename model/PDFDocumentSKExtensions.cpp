@@ -56,10 +56,9 @@ QStringList SKPDFDocument::pageLabels()
     if (!PDFCatalogSettingsOfDocument(*this).hasCatalog)
         return displayLabels();
     const auto entries = PDFPageLabelEntriesOfDocument(*this);
-    if (!entries)
+    // Without label ranges every page's label is its number: no page need be loaded for it.
+    if (!entries || entries->empty())
         return numbers();
-    if (entries->empty())
-        return displayLabels();
     // From the last range to the first, each range labelling its pages up to the next one.
     std::deque<QString> labels;
     qint64 upper = n;

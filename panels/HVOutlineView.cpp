@@ -144,6 +144,8 @@ public:
             return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
             return item(index)->label();
+        if (role == Qt::SizeHintRole)
+            return QSize(1, 20); // every row is 20 points high
         return {};
     }
 
@@ -792,8 +794,18 @@ bool HVOutlineView::dropItems(const QModelIndex& parentIndex, int row)
     }
     if (const QModelIndex index = indexForItem(parent); index.isValid())
         expand(index);
-    for (const PDFOutlineRef& item : dragged)
-        if (const QModelIndex index = indexForItem(item); index.isValid())
-            selectionModel()->select(index, QItemSelectionModel::Select);
+    // The dragged rows become the selection once the drag's own mouse handling is over,
+    // which would otherwise select the row pressed on before the move.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dragged] {
+            skipSendAction_ = true;
+            selectionModel()->clearSelection();
+            for (const PDFOutlineRef& item : dragged)
+                if (const QModelIndex index = indexForItem(item); index.isValid())
+                    selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
+            skipSendAction_ = false;
+        },
+        Qt::QueuedConnection);
     return true;
 }

@@ -35,7 +35,7 @@ HVQVLeftViewController::HVQVLeftViewController(QWidget* parent) : QWidget(parent
     tabbarBackground_->setBackgroundColor(calibrated(0.89, 0.91, 0.93));
     auto* stripLayout = new QVBoxLayout(tabbarBackground_);
     stripLayout->setContentsMargins(4, 3, 4, 3);
-    topTabbar_ = new HVTabbar({tr("Pages"), tr("Outline"), tr("Notes"), tr("Bookmarks"), tr("Search")},
+    topTabbar_ = new HVTabbar({tr("Pages"), tr("Outline"), tr("Notes"), tr("Marks"), tr("Search")},
                               tabbarBackground_);
     topTabbar_->setDelegate(this);
     stripLayout->addWidget(topTabbar_);

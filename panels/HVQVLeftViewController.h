@@ -15,6 +15,7 @@
 #include "uikit/HVTabbar.h"
 #include "uikit/SKTableView.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -32,7 +33,7 @@ class PDFRenderQueue;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QMenu;
 class QMimeData;
 class QProgressBar;
@@ -205,7 +206,7 @@ public:
     const std::vector<HVSearchItemRef>& ma_searchItems() const { return searchItems_; }
     QLineEdit* searchField() const { return sf_searcher_; }
     QLabel* searchStatus() const { return tf_searching_; }
-    QListView* searchTable() const { return table_search_; }
+    QTableView* searchTable() const { return table_search_; }
     HVSegmentedControl* searchNavigation() const { return seg_navgation_; }
     QMenu* searchMenu() const { return menu_search_; }
     void findNow();
@@ -256,6 +257,7 @@ private:
     void searchDidEndPage(int index);
     void searchDidMatch(const std::shared_ptr<PDFSelection>& selection);
     void searchDidEnd();
+    void listSearchHits();
     void rebuildSearchMenu();
     void addRecentSearch(const QString& string);
     void searchSelectionDidChange();
@@ -302,7 +304,7 @@ private:
     QAction* menu_WholeWords_ = nullptr;
     QProgressBar* pi_searching_ = nullptr;
     QLabel* tf_searching_ = nullptr;
-    QListView* table_search_ = nullptr;
+    QTableView* table_search_ = nullptr;
     HVSearchResultModel* searchHandle_ = nullptr;
     HVSegmentedControl* seg_navgation_ = nullptr;
     QStringListModel* completionModel_ = nullptr;
@@ -311,5 +313,6 @@ private:
     bool wholeWordSearch_ = false;
     bool caseInsensitiveSearch_ = false;
     PDFDocumentRef searchDocument_; // the document whose find signals are followed
+    QElapsedTimer listingHits_;     // since the hits were last listed
     std::vector<QMetaObject::Connection> searchConnections_;
 };

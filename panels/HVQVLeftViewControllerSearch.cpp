@@ -21,7 +21,8 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -106,11 +107,6 @@ public:
                           Qt::AlignLeft | Qt::AlignVCenter, HVQVLeftViewController::tr("Page %1").arg(item.pageIndex()));
         painter->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), QFontMetrics(option.font).lineSpacing() * 4 + 14};
-    }
-
 private:
     HVSearchResultModel* model_;
 };
@@ -145,10 +141,19 @@ void HVQVLeftViewController::buildSearchPane()
     area->addLayout(statusRow);
     item->layout()->addWidget(cv_search_);
 
-    table_search_ = new QListView(item);
+    // A table of rows of one height: hits come by the thousand, and such a table takes each
+    // page's rows without laying out the ones before again.
+    table_search_ = new QTableView(item);
     table_search_->setObjectName(QStringLiteral("table_search"));
-    table_search_->setUniformItemSizes(true);
+    table_search_->horizontalHeader()->hide();
+    table_search_->verticalHeader()->hide();
+    table_search_->horizontalHeader()->setStretchLastSection(true);
+    table_search_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_search_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_search_->font()).lineSpacing() * 4 + 14);
+    table_search_->setShowGrid(false);
+    table_search_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_search_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_search_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_search_->setFrameShape(QFrame::NoFrame);
     searchHandle_ = new HVSearchResultModel(this);
     table_search_->setModel(searchHandle_);
@@ -350,11 +355,21 @@ void HVQVLeftViewController::searchDidMatch(const std::shared_ptr<PDFSelection>&
     searchItems_.push_back(std::make_shared<HVSearchItem>(selection));
 }
 
-// The hits of each page are listed once the page is searched.
+// The hits found so far are listed at once when they are the first, and then every tenth of
+// a second, so that the list is not laid out and drawn again for every page.
 void HVQVLeftViewController::searchDidEndPage(int index)
 {
     const int count = searchDocument_ ? searchDocument_->pageCount() : 1;
-    tf_searching_->setText(tr("Finding %1%...").arg(double(float(index) * 100.0f / float(std::max(count, 1))), 0, 'f', 0));
+    const QString status = tr("Finding %1%...").arg(double(float(index) * 100.0f / float(std::max(count, 1))), 0, 'f', 0);
+    if (tf_searching_->text() != status)
+        tf_searching_->setText(status);
+    if (searchHandle_->items().empty() || !listingHits_.isValid() || listingHits_.elapsed() >= 100)
+        listSearchHits();
+}
+
+void HVQVLeftViewController::listSearchHits()
+{
+    listingHits_.start();
     if (searchItems_.size() > searchHandle_->items().size())
         searchHandle_->append(
             std::vector<HVSearchItemRef>(searchItems_.begin() + qsizetype(searchHandle_->items().size()), searchItems_.end()));
@@ -364,7 +379,7 @@ void HVQVLeftViewController::searchDidEnd()
 {
     pi_searching_->setRange(0, 1);
     pi_searching_->setValue(0);
-    searchDidEndPage(searchDocument_ ? searchDocument_->pageCount() : 0);
+    listSearchHits();
     tf_searching_->setText(searchItems_.empty() ? tr("No Results")
                                                 : tr("%1 in %2 pages").arg(searchItems_.size()).arg(search_pageIndexes_.size()));
     if (pdfView_) {
@@ -399,7 +414,7 @@ void HVQVLeftViewController::navgateFindResults(int segment)
     const int current = rows.isEmpty() ? -1 : rows.last();
     const int next = segment == 1 ? std::min(current + 1, count - 1) : std::max(current - 1, 0);
     table_search_->selectionModel()->setCurrentIndex(searchHandle_->index(next),
-                                                     QItemSelectionModel::ClearAndSelect);
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table_search_->scrollTo(searchHandle_->index(next));
 }
 

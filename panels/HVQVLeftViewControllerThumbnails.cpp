@@ -84,6 +84,10 @@ void HVQVLeftViewController::buildThumbnailsPane()
 
     thumbnailView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(thumbnailView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        // The menu acts on the selected rows: a click beside them selects its own row first.
+        if (const int row = thumbnailView_->rowAt(point.y());
+            row >= 0 && !thumbnailView_->selectionModel()->isRowSelected(row, {}))
+            thumbnailView_->selectRow(row);
         QMenu menu(thumbnailView_);
         const auto add = [&](const QString& title, ThumbnailCommand command, void (HVQVLeftViewController::*run)()) {
             QAction* action = menu.addAction(title, this, run);

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 
 namespace {
 
