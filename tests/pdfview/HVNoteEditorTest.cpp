@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,14 +51,17 @@ protected:
         page->addAnnotation(note);
         return note;
     }
-    // Opens the note's panel and lets it finish growing.
+    // Opens the note's panel and lets it finish growing: its animations delete themselves
+    // once they have run to their end, however long a busy machine takes for that.
     HVNoteEditor* open(const PDFAnnotationRef& note)
     {
         view.openNoteTextEditor(note);
-        QTest::qWait(300);
         for (HVNoteEditor* editor : view.noteTextEditors())
-            if (editor->annotation() == note)
+            if (editor->annotation() == note) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return editor->findChildren<QPropertyAnimation*>().isEmpty(); }))
+                    << "the panel is still growing";
                 return editor;
+            }
         return nullptr;
     }
     // Types the lines with Return between them.
