@@ -6,19 +6,22 @@
 #include "tests/support/PdfFixtures.h"
 
 #include <QTemporaryDir>
+#include <map>
 
 namespace bench {
 
-const QString& thousandPagesPath()
+const QString& textPagesPath(int pages)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
+    static std::map<int, QString> paths;
+    QString& path = paths[pages];
+    if (path.isEmpty()) {
         QStringList lines;
         for (int i = 0; i < 40; ++i)
             lines << QStringLiteral("Line %1 of a page of text, long enough to fill most of its width.").arg(i + 1);
-        std::vector<fixtures::PageSpec> pages(kPages, fixtures::PageSpec{{612, 792}, 0, lines});
-        return fixtures::writeFile(dir.path(), "pages.pdf", fixtures::pdfWithPages(pages));
-    }();
+        std::vector<fixtures::PageSpec> specs(size_t(pages), fixtures::PageSpec{{612, 792}, 0, lines});
+        path = fixtures::writeFile(dir.path(), QStringLiteral("pages%1.pdf").arg(pages), fixtures::pdfWithPages(specs));
+    }
     return path;
 }
 

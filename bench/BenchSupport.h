@@ -13,8 +13,10 @@ namespace bench {
 
 inline constexpr int kPages = 1000;
 
-// A 1,000-page file whose pages carry a screenful of text each, written once per run.
-const QString& thousandPagesPath();
+// A file of `pages` pages that carry a screenful of text each, written once per run.
+const QString& textPagesPath(int pages);
+// The 1,000-page one.
+inline const QString& thousandPagesPath() { return textPagesPath(kPages); }
 
 // The model's classes while one lives; the engine's own documents after it.
 struct ModelClasses {

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
 #include <QXmlStreamReader>
 
 namespace {
@@ -62,7 +64,81 @@ QVariant readValue(QXmlStreamReader& xml, int depth)
     return {};
 }
 
+bool writeValue(QXmlStreamWriter& xml, const QVariant& value, int depth)
+{
+    if (depth > 64)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        xml.writeStartElement(QStringLiteral("dict"));
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            xml.writeTextElement(QStringLiteral("key"), it.key());
+            if (!writeValue(xml, it.value(), depth + 1))
+                return false;
+        }
+        xml.writeEndElement();
+        return true;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        xml.writeStartElement(QStringLiteral("array"));
+        for (const QVariant& item : value.toList())
+            if (!writeValue(xml, item, depth + 1))
+                return false;
+        xml.writeEndElement();
+        return true;
+    }
+    case QMetaType::Bool: xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false")); return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: xml.writeTextElement(QStringLiteral("integer"), value.toString()); return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        xml.writeTextElement(QStringLiteral("real"), QString::number(value.toDouble(), 'g', 17));
+        return true;
+    case QMetaType::QString: xml.writeTextElement(QStringLiteral("string"), value.toString()); return true;
+    case QMetaType::QDateTime:
+        xml.writeTextElement(QStringLiteral("date"), value.toDateTime().toUTC().toString(Qt::ISODate));
+        return true;
+    case QMetaType::QByteArray:
+        xml.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace
+
+bool WritePropertyListToFile(const QVariant& value, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("plist"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    if (!writeValue(xml, value, 0)) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("The value cannot be written as a property list.");
+        return false;
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    if (xml.hasError() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
 
 QVariant PropertyListWithContentsOfFile(const QString& path)
 {

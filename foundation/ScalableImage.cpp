@@ -49,8 +49,8 @@ QImage ScalableImage::bitmap(double scale) const
 
 double ScalableImage::pixelsPerPoint(const QPainter& painter)
 {
-    const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    return std::sqrt(std::abs(painter.combinedTransform().determinant())) * deviceScale;
+    // The combined transform holds the device's pixel ratio already.
+    return std::sqrt(std::abs(painter.combinedTransform().determinant()));
 }
 
 void ScalableImage::draw(QPainter& painter, const QRectF& target, QPainter::CompositionMode mode, double opacity) const

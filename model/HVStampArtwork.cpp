@@ -78,7 +78,12 @@ ScalableImage HVStampArtwork::StampImageForResource(const QString& name)
                          [doc, page](QPainter& painter, const QRectF& rect) {
                              const double scale = ScalableImage::pixelsPerPoint(painter) * rect.width()
                                  / page->displaySizeForBox(kPDFDisplayBoxMediaBox).width();
+                             // The painter is y-up; the rendered page is a y-down image.
+                             painter.save();
+                             painter.translate(0, rect.top() + rect.bottom());
+                             painter.scale(1, -1);
                              painter.drawImage(rect, page->render(scale, kPDFDisplayBoxMediaBox));
+                             painter.restore();
                              return true;
                          });
 }

@@ -4,6 +4,8 @@
 #include "foundation/PropertyList.h"
 #include "model/HVStampArtwork.h"
 
+#include <QImageReader>
+
 namespace {
 
 // Catalogue values of the wrong type read as absent.
@@ -17,6 +19,14 @@ bool boolValue(const QVariantMap& map, const QString& key)
 {
     const QVariant value = map.value(key);
     return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+ScalableImage pictureAt(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    return picture.isNull() ? ScalableImage() : ScalableImage::fromImage(picture);
 }
 
 } // namespace
@@ -43,11 +53,13 @@ QList<HVStampNodeRef> HVStampNode::LoadWithContentOfFile(const QString& path)
             }
             auto stamp = std::make_shared<HVStampNode>();
             stamp->setTitle(stringValue(stampEntry, QStringLiteral("HVStampName")));
-            if (!stamp->title().isEmpty()) {
-                stamp->setImage(HVStampArtwork::StampImageForResource(stamp->title()));
+            stamp->setCustomPath(stringValue(stampEntry, QStringLiteral("HVStampCustomPath")));
+            // A picture stamp shows its picture file, a built-in stamp its artwork.
+            if (!stamp->customPath().isEmpty() || !stamp->title().isEmpty()) {
+                stamp->setImage(stamp->customPath().isEmpty() ? HVStampArtwork::StampImageForResource(stamp->title())
+                                                              : pictureAt(stamp->customPath()));
                 stamp->setCursor(CursorExtensions::CursorWithPDFImage(stamp->image()));
             }
-            stamp->setCustomPath(stringValue(stampEntry, QStringLiteral("HVStampCustomPath")));
             row->childs().append(stamp);
             counter = (counter + 1) % 3;
         }

@@ -16,13 +16,6 @@ namespace {
 
 const QString kBookmarkRootLabel = QStringLiteral("My Bookmarks");
 
-// The top centre of a page whose media box starts at the origin.
-PDFDestination pageTopDestination(const PDFPageRef& page)
-{
-    const QRectF media = page->boundsForBox(kPDFDisplayBoxMediaBox);
-    return PDFDestination(page, QPointF(media.width() / 2, media.height()));
-}
-
 // The cleaned text of the page's first 100 characters, else "Page N".
 QString pageLabel(const PDFPageRef& page)
 {
@@ -32,6 +25,17 @@ QString pageLabel(const PDFPageRef& page)
 }
 
 } // namespace
+
+// The middle of the displayed box's top edge, in the page's own space: the box's origin and
+// the page's rotation decide where that is.
+PDFDestination SKPDFDocument::pageTopDestination(const PDFPageRef& page, PDFDisplayBox box)
+{
+    if (!page)
+        return {};
+    const QSizeF shown = page->displaySizeForBox(box);
+    const QTransform toPage = page->transformForBox(box).inverted();
+    return PDFDestination(page, toPage.map(QPointF(shown.width() / 2, shown.height())));
+}
 
 PDFOutlineRef SKPDFDocument::documentOutlineRoot()
 {
@@ -68,12 +72,12 @@ std::vector<PDFOutlineRef> SKPDFDocument::myBookmarks()
     return bookmarks;
 }
 
-PDFOutlineRef SKPDFDocument::newItemForPage(const PDFPageRef& page, const PDFSelection* selection)
+PDFOutlineRef SKPDFDocument::newItemForPage(const PDFPageRef& page, const PDFSelection* selection, PDFDisplayBox box)
 {
     if (!page)
         return nullptr;
     const PDFOutlineRef item = PDFOutline::create();
-    item->setDestination(pageTopDestination(page));
+    item->setDestination(pageTopDestination(page, box));
     const QString text = selection ? PDFSelectionExtensions::cleanedString(*selection) : QString();
     item->setLabel(text.isEmpty() ? pageLabel(page) : text);
     return item;
@@ -88,13 +92,13 @@ bool SKPDFDocument::addBookmarkWithPDFView(const PDFView& view)
     for (const PDFOutlineRef& bookmark : myBookmarks())
         if (PDFOutlineExtensions::page(*bookmark) == current)
             return false;
-    root->insertChildAtIndex(newItemForPage(current, nullptr), root->numberOfChildren());
+    root->insertChildAtIndex(newItemForPage(current, nullptr, view.displayBox()), root->numberOfChildren());
     return true;
 }
 
 PDFOutlineRef SKPDFDocument::newBookmarkWithPDFViewSelection(const PDFView& view, const PDFSelection* selection)
 {
-    return newItemForPage(view.currentPage(), selection);
+    return newItemForPage(view.currentPage(), selection, view.displayBox());
 }
 
 void SKPDFDocument::removeBookmarks(const std::vector<PDFOutlineRef>& bookmarks)
@@ -114,7 +118,7 @@ void SKPDFDocument::removeAllBookmarks()
 
 PDFOutlineRef SKPDFDocument::newOutlineWithPDFView(const PDFView& view)
 {
-    return newItemForPage(view.currentPage(), nullptr);
+    return newItemForPage(view.currentPage(), nullptr, view.displayBox());
 }
 
 bool SKPDFDocument::addOutlineWithPDFView(const PDFView& view)

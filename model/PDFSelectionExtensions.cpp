@@ -35,7 +35,19 @@ QString cleanedString(const PDFSelection& selection)
 
 bool hasString(const PDFSelection& selection)
 {
-    return !cleanedString(selection).isEmpty();
+    // Whether the cleaned string would keep anything, from the pages' kept text alone: no
+    // page's text is laid out, and the first range that holds a character answers.
+    for (const PDFPageRef& page : selection.pages()) {
+        const QString text = page->string();
+        for (int i = 0; i < selection.numberOfTextRangesOnPage(page); ++i) {
+            const PDFTextRange range = selection.rangeAtIndexOnPage(i, page);
+            if (!StringExtensions::stringByCollapsingWhitespaceAndNewlinesAndRemovingSurroundingWhitespaceAndNewlines(
+                     StringExtensions::stringByRemovingAliens(text.mid(range.location, range.length)))
+                     .isEmpty())
+                return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<QTextDocument> contextString(const PDFSelection& selection)

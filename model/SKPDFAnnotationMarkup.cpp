@@ -91,34 +91,49 @@ std::vector<std::shared_ptr<SKPDFAnnotationMarkup>>
 SKPDFAnnotationMarkup::CreateMarkUpAnnotationsWithSelectionType(const PDFSelection& selection, PDFMarkupType type)
 {
     std::vector<std::shared_ptr<SKPDFAnnotationMarkup>> result;
-    const PDFPageRef first = firstPageWithCharacters(selection);
-    if (!first || selection.boundsForPage(first).isEmpty())
+    if (!CanMarkUpSelection(selection))
         return result;
-    const std::vector<PDFSelectionRef> lines = selection.selectionsByLine();
-    for (const PDFPageRef& page : selection.pages()) {
-        HVPDFPageSelection pageSelection;
-        pageSelection.setPage(page);
-        QRectF united;
-        for (const PDFSelectionRef& line : lines) {
-            const QRectF r = line->boundsForPage(page);
-            if (firstPageWithCharacters(*line) != page || r.isEmpty())
-                continue;
-            pageSelection.addLineSelections(line);
-            united = united.isEmpty() ? r : united.united(r);
-        }
-        // The engine keeps points relative to the bounds' origin: the bounds stay where
-        // the text is, and the file gets the points in page coordinates.
-        pageSelection.setBounds(united);
-        if (united.isEmpty())
-            continue;
-        auto markup = initWithBoundsPointsType(united, pageSelection.markupPoints(), type);
-        if (!markup)
-            continue;
-        page->addAnnotation(markup);
-        markup->setCommonProperty();
-        result.push_back(markup);
-    }
+    for (const PDFPageRef& page : selection.pages())
+        if (auto markup = CreateMarkUpAnnotationOnPage(selection, page, type))
+            result.push_back(std::move(markup));
     return result;
+}
+
+bool SKPDFAnnotationMarkup::CanMarkUpSelection(const PDFSelection& selection)
+{
+    const PDFPageRef first = firstPageWithCharacters(selection);
+    return first && !selection.boundsForPage(first).isEmpty();
+}
+
+std::shared_ptr<SKPDFAnnotationMarkup> SKPDFAnnotationMarkup::CreateMarkUpAnnotationOnPage(const PDFSelection& selection,
+                                                                                          const PDFPageRef& page,
+                                                                                          PDFMarkupType type)
+{
+    // The lines of this page alone, so that each page costs only its own text.
+    std::vector<PDFTextRange> ranges;
+    for (int i = 0; i < selection.numberOfTextRangesOnPage(page); ++i)
+        ranges.push_back(selection.rangeAtIndexOnPage(i, page));
+    HVPDFPageSelection pageSelection;
+    pageSelection.setPage(page);
+    QRectF united;
+    for (const PDFSelectionRef& line : PDFSelection(page, ranges).selectionsByLine()) {
+        const QRectF r = line->boundsForPage(page);
+        if (r.isEmpty())
+            continue;
+        pageSelection.addLineSelections(line);
+        united = united.isEmpty() ? r : united.united(r);
+    }
+    // The engine keeps points relative to the bounds' origin: the bounds stay where the
+    // text is, and the file gets the points in page coordinates.
+    pageSelection.setBounds(united);
+    if (united.isEmpty())
+        return nullptr;
+    auto markup = initWithBoundsPointsType(united, pageSelection.markupPoints(), type);
+    if (!markup)
+        return nullptr;
+    page->addAnnotation(markup);
+    markup->setCommonProperty();
+    return markup;
 }
 
 std::shared_ptr<SKPDFAnnotationMarkup> SKPDFAnnotationMarkup::initWithBoundsPointsType(const QRectF& bounds,

@@ -42,6 +42,12 @@ public:
     // empty when the selection's first page holds nothing of it.
     static std::vector<std::shared_ptr<SKPDFAnnotationMarkup>> CreateMarkUpAnnotationsWithSelectionType(
         const PDFSelection& selection, PDFMarkupType type);
+    // Its parts, for callers that make long selections' markups a page at a time: whether
+    // the selection's first page holds anything to mark up, and the one markup of a page
+    // (added to it), null when the selection has no line there.
+    static bool CanMarkUpSelection(const PDFSelection& selection);
+    static std::shared_ptr<SKPDFAnnotationMarkup> CreateMarkUpAnnotationOnPage(const PDFSelection& selection,
+                                                                             const PDFPageRef& page, PDFMarkupType type);
     // A new detached markup with points relative to the bounds' origin.
     static std::shared_ptr<SKPDFAnnotationMarkup> initWithBoundsPointsType(const QRectF& bounds,
                                                                           const QVector<QPointF>& points,

@@ -85,12 +85,14 @@ public:
     bool addOutlineWithPDFView(const PDFView& view);
     PDFOutlineRef newOutlineWithPDFSelection(const PDFSelection& selection);
     PDFOutlineRef updateOutlineWithPDFView(const PDFOutlineRef& item, const PDFView& view);
+    // The middle of the top edge of the page's box as displayed, in the page's space.
+    static PDFDestination pageTopDestination(const PDFPageRef& page, PDFDisplayBox box = kPDFDisplayBoxCropBox);
 
 protected:
     PDFPageRef makePage(const PDFPage::Source& source) override;
 
 private:
-    PDFOutlineRef newItemForPage(const PDFPageRef& page, const PDFSelection* selection);
+    PDFOutlineRef newItemForPage(const PDFPageRef& page, const PDFSelection* selection, PDFDisplayBox box);
 
     QString userPassword_;
     QString ownerPassword_;

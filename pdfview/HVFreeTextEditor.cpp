@@ -2,6 +2,7 @@
 
 #include "HVPDFView.h"
 #include "model/SKPDFAnnotationFreeText.h"
+#include "model/HVPainterCanvas.h"
 #include "model/SKPDFAnnotationShapes.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
@@ -61,6 +62,11 @@ void HVFreeTextEditor::showInPDFViewAnnotation(HVPDFView* view,
     if (!view || !annotation || !annotation->page())
         return;
     pdfView_ = view;
+    if (!up_ || annotation != annotation_) {
+        if (up_)
+            annotation_->setShouldDisplay(shownBefore_);
+        shownBefore_ = annotation->shouldDisplay();
+    }
     annotation_ = annotation;
     up_ = true;
     annotation->setShouldDisplay(false); // the editor shows the text instead
@@ -177,9 +183,16 @@ void HVFreeTextEditor::autoSizToFitContentWhenTyping()
         height = size.height() + border;
     }
     const double top = frame.y() + frame.height(); // page space grows upwards
-    layer->setEditorRect(this, QRectF(frame.x(), top - height, width, height));
+    const QRectF grown(frame.x(), top - height, width, height);
+    layer->setEditorRect(this, grown);
     textView_->verticalScrollBar()->setValue(0);
     textView_->ensureCursorVisible();
+    // The view follows the box's growing edge (its bottom on the page, whatever way the
+    // page is turned): the new line, or a line's height of it, comes into sight.
+    if (height > frame.height()) {
+        const double line = std::max(height - frame.height(), QFontMetricsF(annotation_->textFont()).height());
+        pdfView_->goToRectOnPage(QRectF(grown.x(), grown.y(), grown.width(), std::min(line, height)), page);
+    }
 }
 
 QRectF HVFreeTextEditor::boundsForTextView() const
@@ -191,12 +204,18 @@ void HVFreeTextEditor::commitEditing()
 {
     if (!up_)
         return;
+    const bool changed = hasChanges();
     up_ = false;
-    annotation_->setShouldDisplay(annotation_->shouldPrint());
+    annotation_->setShouldDisplay(shownBefore_);
     const QString text = textView_->toPlainText();
-    if (text != annotation_->contents() && pdfView_)
+    if (changed && pdfView_)
         pdfView_->HVFreeTextEditorDidChangeBoundsContent(this, boundsForTextView(), text);
     leave();
+}
+
+bool HVFreeTextEditor::hasChanges() const
+{
+    return up_ && annotation_ && textView_->toPlainText() != annotation_->contents();
 }
 
 void HVFreeTextEditor::discardEditing()
@@ -204,7 +223,7 @@ void HVFreeTextEditor::discardEditing()
     if (!up_)
         return;
     up_ = false;
-    annotation_->setShouldDisplay(annotation_->shouldPrint());
+    annotation_->setShouldDisplay(shownBefore_);
     leave();
 }
 
@@ -219,6 +238,15 @@ void HVFreeTextEditor::leave()
 
 bool HVFreeTextEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field keeps no undo of its own: Undo and Redo are the window's, whose undo manager
+    // has the typed text committed first.
+    if (watched == textView_ && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == textView_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         if (event->type() == QEvent::KeyPress)
@@ -237,11 +265,23 @@ void HVFreeTextEditor::paintEvent(QPaintEvent*)
     const QRectF area = rect();
     const double border = borderWidth() * pdfView_->scaleFactor();
     if (border > 0) {
-        // The box's own look: its background inside its border in the font colour.
+        // The box's own look: its background inside its border in the font colour, dashed
+        // as the box draws it. Drawn in page units, y up, as the box is.
         if (HVIsVisible(annotation_->color()))
             painter.fillRect(area, annotation_->color());
-        painter.setPen(QPen(annotation_->textColor(), border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.drawRect(area.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+        const double scale = pdfView_->scaleFactor(), width = borderWidth();
+        painter.translate(0, area.height());
+        painter.scale(scale, -scale);
+        HVPainterCanvas canvas(painter);
+        canvas.setLineJoin(BezierPath::MiterLineJoinStyle);
+        canvas.setLineCap(BezierPath::SquareLineCapStyle);
+        HVApplyBorderDash(canvas, *annotation_);
+        canvas.setLineWidth(width);
+        canvas.setStrokeColor(annotation_->textColor());
+        QPainterPath outline;
+        outline.addRect(QRectF(0, 0, area.width() / scale, area.height() / scale)
+                            .adjusted(width / 2, width / 2, -width / 2, -width / 2));
+        canvas.strokePath(outline);
     } else {
         // A box without a border is edited on white in a thin grey frame.
         painter.fillRect(area, Qt::white);

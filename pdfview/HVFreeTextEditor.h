@@ -32,10 +32,12 @@ public:
     // The text being typed stays when the box is the one edited.
     void updateWithAnnotation(const std::shared_ptr<SKPDFAnnotationFreeText>& annotation);
     bool isUp() const { return up_; }
-    // Shows the box again, hands a changed text with the editor's rectangle to the view
-    // and closes. Nothing happens while the editor is not up.
+    // Whether the typed text differs from the box's.
+    bool hasChanges() const;
+    // Shows the box again as it was before, hands a changed text with the editor's
+    // rectangle to the view and closes. Nothing happens while the editor is not up.
     void commitEditing();
-    // Shows the box again and closes, dropping the typed text.
+    // Shows the box again as before and closes, dropping the typed text.
     void discardEditing();
 
     // The box's text into the field with the box's font (at the view's scale), colour and
@@ -76,4 +78,5 @@ private:
     std::shared_ptr<SKPDFAnnotationFreeText> annotation_;
     bool isNewText_ = false;
     bool up_ = false;
+    bool shownBefore_ = true; // the box's display flag before the editor hid it
 };

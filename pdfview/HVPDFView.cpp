@@ -20,6 +20,7 @@ HVPDFView::~HVPDFView()
 {
     saveRecentDocumentInfo();
     commitAllTextEditor();
+    delete markingUp_; // while the view is whole: its step goes with the view's actions
     setUndoManager(nullptr);
 }
 
@@ -45,6 +46,18 @@ void HVPDFView::setupPDFView()
 
 void HVPDFView::setDocument(const PDFDocumentRef& document)
 {
+    if (document != this->document()) {
+        // Keys, restyles, commits and drags would otherwise act on the old document's
+        // objects. Their ending is no change the delegate, now the new document's, hears of.
+        HVPDFViewDelegate* const delegate = std::exchange(hvDelegate_, nullptr);
+        const bool selected = activeAnnotation_ != nullptr;
+        endDragSession();
+        commitAllTextEditor();
+        activeThisAnnotation(nullptr);
+        hvDelegate_ = delegate;
+        if (selected && hvDelegate_)
+            hvDelegate_->HVPDFViewDidSelectAnnotationsWhoSelect(this, {}, HVWhoSelectPDFView);
+    }
     PDFView::setDocument(document);
     // The layout and box the file asks to be opened with.
     if (const auto doc = std::dynamic_pointer_cast<SKPDFDocument>(document))
@@ -139,7 +152,6 @@ void HVPDFView::deactivate(const PDFAnnotationRef& annotation)
         // A free text left without text goes, as any removal does: with undo and a report.
         removeAnnotations({annotation});
     } else {
-        annotation->setShouldDisplay(true);
         setNeedsDisplayAnnotation(annotation);
     }
 }
@@ -152,11 +164,9 @@ void HVPDFView::activeThisAnnotationWhoSelect(const PDFAnnotationRef& annotation
             deactivate(old);
         activeAnnotation_ = annotation;
         isChanged_ = false; // a nudge series ends with the annotation it moved
-        if (annotation) {
-            const bool editing = annotation->type() == QLatin1String("FreeText") && isFreeTextEditing();
-            annotation->setShouldDisplay(editing ? false : annotation->shouldPrint());
+        // Selecting leaves the file's display flag alone; only the handles are new.
+        if (annotation)
             setNeedsDisplayAnnotation(annotation);
-        }
     }
     if (hvDelegate_)
         hvDelegate_->HVPDFViewDidSelectAnnotationsWhoSelect(this, selectedAnnotations(), who);

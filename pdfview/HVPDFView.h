@@ -7,6 +7,7 @@
 #include "HVQVTextEditWindow.h"
 #include "HVSearchItem.h"
 #include "foundation/ColorExtensions.h"
+#include "foundation/TimeSlicedLoop.h"
 #include "model/HVFontWellItem.h"
 #include "model/HVPDFAnnotationTool.h"
 #include "model/HVLineItem.h"
@@ -51,6 +52,9 @@ public:
     ~HVPDFView() override;
 
     // The document, then anti-aliasing from the stored view setting (on by default).
+    // Replacing a document first ends what belongs to it: a drag, the open editors (their
+    // text goes into it) and the active annotation; the delegate hears only that nothing is
+    // selected.
     void setDocument(const PDFDocumentRef& document) override;
 
     // Remembers the current page of a document read from a file, for when it is opened
@@ -226,6 +230,8 @@ public:
     // The open panel of the note takes the note's text and colour again.
     void updateNoteTextEditor(const PDFAnnotationRef& annotation);
     void commitAllNoteTextEditor();
+    // The open panel of a note leaving its page closes, its text written into the note.
+    void commitNoteTextEditor(const PDFAnnotationRef& annotation);
     const std::vector<HVNoteEditor*>& noteTextEditors() const { return noteTextEditors_; }
     // The open panel over a view point, or null.
     HVNoteEditor* locateNoteTextEditorWithPoint(QPointF point) const;
@@ -269,8 +275,10 @@ public:
     // Places the signature 120 points wide in the middle of the current page as one undo
     // step ("Add Signature") and makes it active; beeps for one without strokes.
     void addSignature(const std::shared_ptr<HVSignature>& signature);
-    // Markup of `type` over the selection, with `color` when valid, as one undo step;
-    // empty when none was made.
+    // Markup of `type` over the selection, with `color` when valid, as one undo step and
+    // one report. A long selection is marked up page by page in slices of the event loop
+    // (HVPDFViewCreation.cpp), the step and the report coming once all are made; the answer
+    // is what was made within the call, empty when the rest comes later or nothing was made.
     HVAnnotationList menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
                                                          const QColor& color, int type);
     // Makes what the tool makes for a gesture from `start` to `end` (view coordinates) on
@@ -286,6 +294,13 @@ public:
     // bounds where the move started, and a report.
     void setAnnotationPage(const PDFAnnotationRef& annotation, const PDFPageRef& page);
     void setAnnotationBounds(const PDFAnnotationRef& annotation, const QRectF& bounds);
+    // Where new, moved and nudged annotations are kept, within reach of the mouse: a point
+    // of a gesture on the page's box as shown, and bounds moved (never resized) into it;
+    // bounds larger than the box take its minimum corner.
+    QPointF pointKeptOnPage(QPointF point, const PDFPageRef& page) const;
+    QRectF boundsKeptOnPage(const QRectF& bounds, const PDFPageRef& page) const;
+    // Whether the annotation is (as this object) in its page's list.
+    static bool isOnItsPage(const PDFAnnotationRef& annotation);
     void registerPlacementChange(const PDFAnnotationRef& annotation, const PDFPageRef& formerPage,
                                  const QRectF& formerBounds, const QString& name = tr("Move Annotation"));
     // Resizing: new bounds (an ink's strokes scale along, a free text fits its text), and a
@@ -387,16 +402,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void routeMousePress(QMouseEvent* event, int clicks);
     void routeActiveAnnotationPress(QMouseEvent* event, int clicks);
     void enginePress(QMouseEvent* event, int clicks);
-    void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session);
-    HVAnnotationList createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
-                                                             int type);
-    // What the tool makes for page points a to b; `viewEnd` is b in the view.
-    HVAnnotationList makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd);
+    void beginDragSession(std::unique_ptr<HVPDFViewDragSession> session, QPointF at);
+    // Ends the drag as a release where the pointer was last seen: for a release that never
+    // came (a menu or another window took the mouse) and for a document replaced meanwhile.
+    void endDragSession();
+    // What the tool makes for points a to b of `page`; `viewEnd` is b in the view.
+    HVAnnotationList makeAnnotationsForTool(unsigned tool, const PDFPageRef& page, QPointF a, QPointF b,
+                                            QPointF viewEnd);
     // Registers the removal of annotations just put on their pages under `name`, and reports them.
     void addAnnotationsWithUndo(const HVAnnotationList& annotations, const QString& name);
     // Arrow-key nudges of the active annotation: one undo step per series.
@@ -407,6 +426,7 @@ private:
                           const QString& name);
 
     std::unique_ptr<HVPDFViewDragSession> dragSession_;
+    QPointF dragPoint_; // where the drag last saw the pointer, view coordinates
     QPainterPath newPath_;
     QPointF clickDelta_;
     QRectF originalRect_;
@@ -426,6 +446,9 @@ private:
         std::optional<bool> display; // unchanged when none
     };
     void setupPDFView();
+    // Text typed into the free-text editor is applied before a step is undone or redone,
+    // as a step of its own; an editor with nothing new stays open.
+    void commitTypedFreeText();
     // Names the step and registers the inverse, when there is an undo manager.
     void registerUndo(const QString& actionName, std::function<void()> inverse);
     // Adds the annotations to their pages, registers their removal and reports `reported`.
@@ -434,8 +457,6 @@ private:
     std::vector<Placement> takeAnnotationsOffPages(const HVAnnotationList& annotations, bool clean,
                                                    HVWhoSelect who);
     void drawPageHighlights(QPainter& painter, const PDFPageRef& page);
-    // Whether the annotation is (as this object) in its page's list.
-    static bool isOnItsPage(const PDFAnnotationRef& annotation);
     // Selection report after an inverse changed the active annotation.
     void reportIfActive(const PDFAnnotationRef& annotation);
     // Ends the activity of an annotation that stops being active.
@@ -453,4 +474,6 @@ private:
     std::shared_ptr<HVSignature> signature_;
     QPointer<UndoManager> undoManager_;
     QPointer<HVFreeTextEditor> freeTextEditor_;
+    QPointer<TimeSlicedLoop> markingUp_; // markup of a long selection under way
+    QPointer<TimeSlicedLoop> richCopy_;  // a rich-text copy gathering its pages
 };

@@ -15,9 +15,19 @@
 
 void HVPDFView::setUndoManager(UndoManager* undoManager)
 {
-    if (undoManager_ && undoManager_ != undoManager)
+    if (undoManager_ == undoManager)
+        return;
+    if (undoManager_) {
         undoManager_->removeAllActionsWithTarget(this);
+        disconnect(undoManager_, nullptr, this, nullptr);
+    }
     undoManager_ = undoManager;
+    if (undoManager) {
+        // Otherwise the text would be applied inside the step being undone, and its inverse
+        // would join the redo step.
+        connect(undoManager, &UndoManager::willUndo, this, &HVPDFView::commitTypedFreeText);
+        connect(undoManager, &UndoManager::willRedo, this, &HVPDFView::commitTypedFreeText);
+    }
 }
 
 void HVPDFView::registerUndo(const QString& actionName, std::function<void()> inverse)
@@ -130,6 +140,8 @@ void HVPDFView::setNewAnnotationsToPageCheckChanged(const HVAnnotationList& anno
         return;
     const HVAnnotationList old = page->annotations();
     for (const PDFAnnotationRef& annotation : old) {
+        if (std::find(annotations.begin(), annotations.end(), annotation) == annotations.end())
+            commitNoteTextEditor(annotation);
         if (const PDFPageRef own = annotation->page()) {
             own->removeAnnotation(annotation);
             annotationsChangedOnPage(own);
@@ -197,6 +209,7 @@ std::vector<HVPDFView::Placement> HVPDFView::takeAnnotationsOffPages(const HVAnn
             activeThisAnnotationWhoSelect(nullptr, who);
         if (!annotation->page())
             continue; // deactivation removed it (a blank free text)
+        commitNoteTextEditor(annotation); // its panel closes, the text kept in the note
         taken.push_back({annotation, page, annotation->shouldDisplay()});
         if (clean)
             if (HVAnnotation* behaviour = HVAnnotationOf(annotation))

@@ -85,11 +85,6 @@ QSizeF signatureSize(const QRectF& strokes)
     return QSizeF(kSignatureWidth, kSignatureWidth * strokes.height() / strokes.width());
 }
 
-HVAnnotationList toList(const auto& annotations)
-{
-    return HVAnnotationList(annotations.begin(), annotations.end());
-}
-
 } // namespace
 
 // Tools
@@ -167,31 +162,53 @@ void HVPDFView::addSignature(const std::shared_ptr<HVSignature>& signature)
 
 // Markup from the text selection
 
-HVAnnotationList HVPDFView::createMarkUpAnnotationWithSelectionType(const std::shared_ptr<PDFSelection>& selection,
-                                                                    int type)
-{
-    if (!selection)
-        return {};
-    const HVAnnotationList made = toList(
-        SKPDFAnnotationMarkup::CreateMarkUpAnnotationsWithSelectionType(*selection, PDFMarkupType(type)));
-    clearSelection();
-    return made;
-}
-
 HVAnnotationList HVPDFView::menuAddMarkupWithSelectionColorType(const std::shared_ptr<PDFSelection>& selection,
                                                                 const QColor& color, int type)
 {
-    const HVAnnotationList made = createMarkUpAnnotationWithSelectionType(selection, type);
-    if (made.empty())
+    if (!selection)
         return {};
-    for (const PDFAnnotationRef& annotation : made) {
-        if (color.isValid())
-            annotation->setColor(color);
-        annotationsChangedOnPage(annotation->page());
-    }
-    requiresDisplay();
-    addAnnotationsWithUndo(made, tr("Add Annotation"));
-    return made;
+    clearSelection();
+    if (!SKPDFAnnotationMarkup::CanMarkUpSelection(*selection))
+        return {};
+    // A markup per page, made a slice of pages at a time; then one step and one report. A
+    // loop stopped before its end (by a newer markup) registers what it made as its step;
+    // pages of a document the view no longer shows are left alone.
+    delete markingUp_;
+    const std::vector<PDFPageRef> pages = selection->pages();
+    auto made = std::make_shared<HVAnnotationList>();
+    auto register_ = [this, made] {
+        std::erase_if(*made, [this](const PDFAnnotationRef& markup) {
+            const PDFPageRef page = markup->page();
+            return !page || page->document() != document();
+        });
+        if (made->empty())
+            return;
+        requiresDisplay();
+        addAnnotationsWithUndo(*made, tr("Add Annotation"));
+        made->clear();
+    };
+    markingUp_ = new TimeSlicedLoop(
+        int(pages.size()),
+        [this, selection, pages, made, color, type](int i) {
+            const PDFPageRef& page = pages[size_t(i)];
+            if (page->document() != document())
+                return;
+            const auto markup = SKPDFAnnotationMarkup::CreateMarkUpAnnotationOnPage(*selection, page, PDFMarkupType(type));
+            if (!markup)
+                return;
+            if (color.isValid())
+                markup->setColor(color);
+            made->push_back(markup);
+            annotationsChangedOnPage(page);
+        },
+        [this] { markingUp_->deleteLater(); }, this);
+    connect(markingUp_, &QObject::destroyed, this, register_);
+    markingUp_->start();
+    if (markingUp_->isRunning())
+        return {};
+    const HVAnnotationList result = *made;
+    delete markingUp_;
+    return result;
 }
 
 // The factory
@@ -203,17 +220,22 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
         page = pageForPointNearest(start, true);
     if (!page)
         return;
-    const QPointF a = convertPointToPage(start, page);
-    const QPointF b = convertPointToPage(end, page);
+    // What the gesture makes stays on the page, where the mouse can reach it.
+    const QPointF a = pointKeptOnPage(convertPointToPage(start, page), page);
+    const QPointF b = pointKeptOnPage(convertPointToPage(end, page), page);
     if (drewNothing(tool, a, b, newPath_))
         return;
-    const HVAnnotationList made = makeAnnotationsForTool(tool, a, b, end);
+    if (HVPDFUtil::IsPDFAnnotationMarkupTool(tool)) {
+        menuAddMarkupWithSelectionColorType(currentSelection(), QColor(), int(tool) - HVPDFAnnotationToolHighlight);
+        return;
+    }
+    const HVAnnotationList made = makeAnnotationsForTool(tool, page, a, b, end);
     if (made.empty())
         return;
     for (const PDFAnnotationRef& annotation : made) {
         if (!annotation->page())
             page->addAnnotation(annotation);
-        annotationsChangedOnPage(page);
+        annotationsChangedOnPage(annotation->page());
     }
     requiresDisplay();
     addAnnotationsWithUndo(made, tr("Add Annotation"));
@@ -227,7 +249,8 @@ void HVPDFView::commitNewAnnotationToPageWithTypeStartPointEndPoint(PDFPageRef p
     }
 }
 
-HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPointF b, QPointF viewEnd)
+HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, const PDFPageRef& page, QPointF a, QPointF b,
+                                                   QPointF viewEnd)
 {
     const QRectF r = spanned(a, b);
     const double x = b.x(), y = b.y();
@@ -265,11 +288,12 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             return {};
         const QSizeF size = SKPDFAnnotationFreeText::SizeForFont(box->font());
         const double border = box->lineWidth() > 0 && box->border() ? box->lineWidth() : 0;
-        box->setBounds(QRectF(x - 2 - border, y - border, size.width() + 2 * border, size.height() + 2 * border));
+        box->setBounds(boundsKeptOnPage(
+            QRectF(x - 2 - border, y - border, size.width() + 2 * border, size.height() + 2 * border), page));
         return {box};
     }
     case HVPDFAnnotationToolText: {
-        auto note = SKPDFAnnotationText::initWithBounds(QRectF(x - 12, y - 12, 24, 24));
+        auto note = SKPDFAnnotationText::initWithBounds(boundsKeptOnPage(QRectF(x - 12, y - 12, 24, 24), page));
         if (note)
             note->setIconType(kPDFTextAnnotationIconComment);
         return {note};
@@ -280,10 +304,6 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             link->setURL(QUrl(HVUtilities::StringValueForKeyWithDefault(kDefaultLinkURLKey, kDefaultLinkURL)));
         return {link};
     }
-    case HVPDFAnnotationToolHighlight:
-    case HVPDFAnnotationToolStrikeOut:
-    case HVPDFAnnotationToolUnderline:
-        return createMarkUpAnnotationWithSelectionType(currentSelection(), int(tool) - HVPDFAnnotationToolHighlight);
     case HVPDFAnnotationToolSignature: {
         const QRectF strokes = signature_ ? strokeBounds(*signature_) : QRectF();
         if (strokes.isEmpty()) {
@@ -296,7 +316,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
         ink->setContents(HVSignatureMarker);
         ink->setColor(signature_->strokeColor());
         ink->setBorderStyleLineWidthDashPattern(0, double(signature_->lineWidth()), std::nullopt);
-        const QRectF placed = centredOn(b, signatureSize(strokes));
+        const QRectF placed = boundsKeptOnPage(centredOn(b, signatureSize(strokes)), page);
         ink->updateResizedPathForNewBound(placed);
         ink->setBounds(placed);
         return {ink};
@@ -309,7 +329,7 @@ HVAnnotationList HVPDFView::makeAnnotationsForTool(unsigned tool, QPointF a, QPo
             Beep::beep();
             return {};
         }
-        return {SKPDFAnnotationStamp::initWithBoundsStamp(centredOn(b, size), *stamp_)};
+        return {SKPDFAnnotationStamp::initWithBoundsStamp(boundsKeptOnPage(centredOn(b, size), page), *stamp_)};
     }
     default: return {};
     }

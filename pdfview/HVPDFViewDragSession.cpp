@@ -82,23 +82,32 @@ void HVPDFViewMoveSession::autoscroll()
     view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->value() + qRound(dy));
 }
 
+bool HVPDFViewMoveSession::lost()
+{
+    if (HVPDFView::isOnItsPage(annotation_))
+        return false;
+    timer_->stop();
+    return true;
+}
+
 void HVPDFViewMoveSession::mouseMoved(const QMouseEvent& event)
 {
     last_ = event.position();
     const PDFPageRef page = view_.pageForPointNearest(last_, true);
-    if (!page)
+    if (!page || lost())
         return;
     if (page != annotation_->page())
         view_.setAnnotationPage(annotation_, page); // the release registers the whole move
     const QPointF p = view_.convertPointToPage(last_, page) - grab_;
-    view_.setAnnotationBounds(annotation_, QRectF(QPointF(std::round(p.x()), std::round(p.y())), startBounds_.size()));
+    const QRectF bounds(QPointF(std::round(p.x()), std::round(p.y())), startBounds_.size());
+    view_.setAnnotationBounds(annotation_, view_.boundsKeptOnPage(bounds, page));
     moved_ = true;
 }
 
 void HVPDFViewMoveSession::mouseReleased(const QMouseEvent& event)
 {
     timer_->stop();
-    if (moved_)
+    if (moved_ && !lost())
         view_.registerPlacementChange(annotation_, startPage_, startBounds_);
     refreshCursorSoon(view_);
     Q_UNUSED(event);
@@ -122,8 +131,8 @@ HVPDFViewResizeSession::HVPDFViewResizeSession(HVPDFView& view, const PDFAnnotat
     }
 }
 
-QRectF HVPDFViewResizeSession::resizedBounds(const QRectF& o, const QRectF& current, unsigned handle, int rotation,
-                                             bool keep, QPointF f, QPointF t)
+QRectF HVPDFViewResizeSession::resizedBounds(const QRectF& o, const QRectF& current, unsigned handle, bool keep,
+                                             QPointF f, QPointF t)
 {
     const double dx = t.x() - f.x(), dy = t.y() - f.y();
     const double ox = o.x(), oy = o.y(), ow = o.width(), oh = o.height();
@@ -131,32 +140,24 @@ QRectF HVPDFViewResizeSession::resizedBounds(const QRectF& o, const QRectF& curr
     // Proportional heights and widths need a side to scale from.
     auto heightFor = [&](double width) { return ow > 0 ? oh * width / ow : h; };
     auto widthFor = [&](double height) { return oh > 0 ? ow * height / oh : w; };
-    switch (rotation) {
-    case 0:
-        switch (handle) {
-        case HVResizingTopLeft: x = ox + dx, w = ow - dx, h = keep ? heightFor(w) : oh + dy; break;
-        case HVResizingTopRight: w = ow + dx, h = keep ? heightFor(w) : oh + dy; break;
-        case HVResizingBottomRight:
-            y = oy + dy, h = oh - dy, w = keep ? widthFor(h) : ow + dx;
-            break;
-        case HVResizingBottomLeft:
-            y = oy + dy, h = oh - dy;
-            if (keep)
-                w = widthFor(h), x = ox + ow - w;
-            else
-                x = ox + dx, w = ow - dx;
-            break;
-        case HVResizingTopCenter: h = oh + dy; break;
-        case HVResizingBottomCenter: y = oy + dy, h = oh - dy; break;
-        case HVResizingCenterLeft: x = ox + dx, w = ow - dx; break;
-        case HVResizingCenterRight: w = ow + dx; break;
-        default: return current;
-        }
+    switch (handle) {
+    case HVResizingTopLeft: x = ox + dx, w = ow - dx, h = keep ? heightFor(w) : oh + dy; break;
+    case HVResizingTopRight: w = ow + dx, h = keep ? heightFor(w) : oh + dy; break;
+    case HVResizingBottomRight:
+        y = oy + dy, h = oh - dy, w = keep ? widthFor(h) : ow + dx;
         break;
-    case 90: w = ow + dx, h = oh + dy; break;
-    case 180: x = ox + dx, w = ow - dx, h = oh + dy; break;
-    case 270: x = ox + dx, y = oy + dy, w = ow - dx, h = oh - dy; break;
-    default: break;
+    case HVResizingBottomLeft:
+        y = oy + dy, h = oh - dy;
+        if (keep)
+            w = widthFor(h), x = ox + ow - w;
+        else
+            x = ox + dx, w = ow - dx;
+        break;
+    case HVResizingTopCenter: h = oh + dy; break;
+    case HVResizingBottomCenter: y = oy + dy, h = oh - dy; break;
+    case HVResizingCenterLeft: x = ox + dx, w = ow - dx; break;
+    case HVResizingCenterRight: w = ow + dx; break;
+    default: return current;
     }
     if (w <= 0 || h <= 0)
         return current;
@@ -168,7 +169,7 @@ QRectF HVPDFViewResizeSession::resizedBounds(const QRectF& o, const QRectF& curr
 void HVPDFViewResizeSession::mouseMoved(const QMouseEvent& event)
 {
     const PDFPageRef page = annotation_->page();
-    if (!page || !(event.buttons() & Qt::LeftButton))
+    if (!HVPDFView::isOnItsPage(annotation_) || !(event.buttons() & Qt::LeftButton))
         return;
     const QPointF c = view_.convertPointToPage(event.position(), page);
     if (isLine_) {
@@ -187,7 +188,7 @@ void HVPDFViewResizeSession::mouseMoved(const QMouseEvent& event)
     const bool keep = type == QLatin1String("Ink") || type == QLatin1String("Stamp") ||
                       (event.modifiers() & Qt::ShiftModifier);
     const QRectF current = annotation_->bounds();
-    const QRectF bounds = resizedBounds(startBounds_, current, handle_, page->rotation(), keep, press_, c);
+    const QRectF bounds = resizedBounds(startBounds_, current, handle_, keep, press_, c);
     if (bounds != current)
         view_.setResizedBounds(annotation_, bounds);
 }
@@ -195,10 +196,13 @@ void HVPDFViewResizeSession::mouseMoved(const QMouseEvent& event)
 void HVPDFViewResizeSession::mouseReleased(const QMouseEvent& event)
 {
     mouseMoved(event);
-    if (isLine_)
-        view_.registerLineChange(std::static_pointer_cast<SKPDFAnnotationLine>(annotation_), lineStart_, lineEnd_);
-    else
-        view_.registerPlacementChange(annotation_, annotation_->page(), startBounds_, QObject::tr("Resize Annotation"));
+    if (HVPDFView::isOnItsPage(annotation_)) { // else it was removed during the drag
+        if (isLine_)
+            view_.registerLineChange(std::static_pointer_cast<SKPDFAnnotationLine>(annotation_), lineStart_, lineEnd_);
+        else
+            view_.registerPlacementChange(annotation_, annotation_->page(), startBounds_,
+                                          QObject::tr("Resize Annotation"));
+    }
     QTimer::singleShot(0, &view_, [view = &view_] { view->setCursorForMouse(nullptr); });
 }
 
@@ -237,7 +241,7 @@ void HVDrawingPreview::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(view_.visibleContentRect());
+    painter.setClipRect(view_.visibleContentRect().intersected(view_.frameForPage(page_)));
     const QTransform transform = pageToViewTransform(view_, page_);
     const QBrush fill = shape ? QBrush(HVAnnotation::ReadInteriorColor()) : QBrush(Qt::NoBrush);
     if (shadow_) {
@@ -261,6 +265,8 @@ HVPDFViewDrawingSession::HVPDFViewDrawingSession(HVPDFView& view, const QMouseEv
     : HVPDFViewDragSession(view), viewStart_(press.position()), tool_(view.selectedAnnotationTool())
 {
     page_ = view.pageAndPointForEventNearest(&start_, &press, true);
+    if (page_)
+        start_ = view.pointKeptOnPage(start_, page_); // a press beside the page starts at its edge
     const bool shadow = (press.modifiers() & Qt::ControlModifier) || KeyboardState::capsLockIsOn();
     preview_ = new HVDrawingPreview(view, page_, shadow);
 }
@@ -301,7 +307,7 @@ void HVPDFViewDrawingSession::mouseMoved(const QMouseEvent& event)
 {
     if (!page_)
         return;
-    const QPointF current = view_.convertPointToPage(event.position(), page_);
+    const QPointF current = view_.pointKeptOnPage(view_.convertPointToPage(event.position(), page_), page_);
     preview_->setPath(previewPath(tool_, start_, current, view_.lineOption().lineWidth(), ink_));
 }
 

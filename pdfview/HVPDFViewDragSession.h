@@ -48,6 +48,8 @@ public:
 
 private:
     void autoscroll();
+    // The annotation left its page during the drag (it was deleted): the drag stops.
+    bool lost();
 
     PDFAnnotationRef annotation_;
     PDFPageRef startPage_;
@@ -65,10 +67,11 @@ public:
     void mouseMoved(const QMouseEvent& event) override;
     void mouseReleased(const QMouseEvent& event) override;
 
-    // The bounds a handle drag from `from` to `to` gives, by the page's rotation; bounds
-    // not above 10 by 10 come back as the old ones.
-    static QRectF resizedBounds(const QRectF& old, const QRectF& current, unsigned handle, int rotation,
-                                bool keepProportions, QPointF from, QPointF to);
+    // The bounds a handle drag from `from` to `to` gives. Handles and points are both in
+    // page space, so the grabbed corner follows the pointer on a turned page too. Bounds
+    // not above 10 by 10 come back as the current ones.
+    static QRectF resizedBounds(const QRectF& old, const QRectF& current, unsigned handle, bool keepProportions,
+                                QPointF from, QPointF to);
 
 private:
     PDFAnnotationRef annotation_;

@@ -116,21 +116,39 @@ void HVPDFView::writeToClipboard(bool rich)
         PDFView::copy();
         return;
     }
-    auto* mime = new QMimeData;
-    if (!text.isEmpty()) {
-        mime->setText(text);
-        if (rich) {
-            std::unique_ptr<QTextDocument> styled = source ? source->attributedString() : nullptr;
-            if (!styled) {
-                styled = std::make_unique<QTextDocument>();
-                styled->setPlainText(text);
-            }
-            mime->setHtml(styled->toHtml());
+    // The clipboard gets everything at once. Rich text of a selection gathers its pages'
+    // formats a slice of pages at a time; a newer copy replaces one under way.
+    delete richCopy_;
+    const PDFAnnotationRef annotation = withAnnotation ? active : nullptr;
+    auto write = [text, annotation](const QString& html) {
+        auto* mime = new QMimeData;
+        if (!text.isEmpty()) {
+            mime->setText(text);
+            if (!html.isEmpty())
+                mime->setHtml(html);
         }
+        if (annotation)
+            HVAnnotationPasteboard::writeAnnotationsToMimeData({annotation}, *mime);
+        QApplication::clipboard()->setMimeData(mime);
+    };
+    if (!rich || text.isEmpty()) {
+        write(QString());
+    } else if (!source) {
+        QTextDocument plain;
+        plain.setPlainText(text);
+        write(plain.toHtml());
+    } else {
+        const std::vector<PDFPageRef> pages = source->pages();
+        auto body = std::make_shared<QString>();
+        richCopy_ = new TimeSlicedLoop(
+            int(pages.size()), [source, pages, body](int i) { *body += source->htmlForPage(pages[size_t(i)]); },
+            [this, write, body] {
+                write(PDFSelection::htmlWithBody(*body));
+                richCopy_->deleteLater();
+            },
+            this);
+        richCopy_->start();
     }
-    if (withAnnotation)
-        HVAnnotationPasteboard::writeAnnotationsToMimeData({active}, *mime);
-    QApplication::clipboard()->setMimeData(mime);
 }
 
 void HVPDFView::copy() { writeToClipboard(false); }

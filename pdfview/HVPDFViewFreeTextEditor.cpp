@@ -32,6 +32,14 @@ void HVPDFView::commitAllFreeTextEditor()
         freeTextEditor_->commitEditing();
 }
 
+void HVPDFView::commitTypedFreeText()
+{
+    // An editor with nothing new stays open: undoing the creation of a box still empty
+    // then takes the box away with its editor.
+    if (freeTextEditor_ && freeTextEditor_->hasChanges())
+        freeTextEditor_->commitEditing();
+}
+
 bool HVPDFView::discardFreeTextEditor()
 {
     if (!freeTextEditor_)

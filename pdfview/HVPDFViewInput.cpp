@@ -3,6 +3,7 @@
 #include "HVAnnotationType.h"
 #include "HVPDFViewDragSession.h"
 #include "foundation/CursorExtensions.h"
+#include "foundation/Geometry.h"
 #include "model/HVSignature.h"
 #include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -17,6 +18,7 @@
 #include "platform/pdf/PDFSelection.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -190,9 +192,20 @@ PDFAnnotationRef HVPDFView::findAnnotationWithPoint(QPointF point)
 
 // Mouse
 
-void HVPDFView::beginDragSession(std::unique_ptr<HVPDFViewDragSession> session)
+void HVPDFView::beginDragSession(std::unique_ptr<HVPDFViewDragSession> session, QPointF at)
 {
     dragSession_ = std::move(session);
+    dragPoint_ = at;
+}
+
+void HVPDFView::endDragSession()
+{
+    if (!dragSession_)
+        return;
+    const std::unique_ptr<HVPDFViewDragSession> session = std::move(dragSession_);
+    const QMouseEvent release(QEvent::MouseButtonRelease, dragPoint_, viewport()->mapToGlobal(dragPoint_),
+                              Qt::LeftButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+    session->mouseReleased(release);
 }
 
 void HVPDFView::enginePress(QMouseEvent* event, int clicks)
@@ -209,8 +222,9 @@ void HVPDFView::mouseDoubleClickEvent(QMouseEvent* event) { routeMousePress(even
 
 void HVPDFView::routeMousePress(QMouseEvent* event, int clicks)
 {
-    if (event->button() != Qt::LeftButton || dragSession_)
+    if (event->button() != Qt::LeftButton)
         return; // other buttons: the context menu comes from menuForEvent
+    endDragSession(); // its release went elsewhere
     setFocus(Qt::MouseFocusReason);
     const qint64 area = areaOfInterestForMouse(event);
     const unsigned mode = selectedViewMode_;
@@ -226,7 +240,7 @@ void HVPDFView::routeMousePress(QMouseEvent* event, int clicks)
         if (area & HVFreeTextEditorArea)
             enginePress(event, clicks);
         else
-            beginDragSession(std::make_unique<HVPDFViewScrollSession>(*this, *event));
+            beginDragSession(std::make_unique<HVPDFViewScrollSession>(*this, *event), event->position());
     } else if ((mode == HVPDFViewModeSelect || mode == HVPDFViewModeAnnotate) && tool == HVPDFAnnotationToolNone) {
         PDFAnnotationRef hit = findAnnotationWithPoint(event->position());
         if (hit && HVAnnotationOf(hit) && HVAnnotationOf(hit)->isForm())
@@ -241,7 +255,7 @@ void HVPDFView::routeMousePress(QMouseEvent* event, int clicks)
         enginePress(event, clicks); // the engine selects the text; the release makes the markup
     } else if (mode == HVPDFViewModeAnnotate) {
         activeThisAnnotation(nullptr);
-        beginDragSession(std::make_unique<HVPDFViewDrawingSession>(*this, *event));
+        beginDragSession(std::make_unique<HVPDFViewDrawingSession>(*this, *event), event->position());
     }
 }
 
@@ -269,10 +283,10 @@ void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
         } else if (hv->canMoving()) {
             if (!(area & HVArrowCursorArea))
                 viewport()->setCursor(Qt::ClosedHandCursor);
-            beginDragSession(std::make_unique<HVPDFViewMoveSession>(*this, active, *event));
+            beginDragSession(std::make_unique<HVPDFViewMoveSession>(*this, active, *event), event->position());
         }
     } else if (area & kResizeAreas) {
-        beginDragSession(std::make_unique<HVPDFViewResizeSession>(*this, active, *event));
+        beginDragSession(std::make_unique<HVPDFViewResizeSession>(*this, active, *event), event->position());
     } else {
         enginePress(event, clicks);
     }
@@ -280,10 +294,14 @@ void HVPDFView::routeActiveAnnotationPress(QMouseEvent* event, int clicks)
 
 void HVPDFView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragSession_)
+    if (dragSession_ && !(event->buttons() & Qt::LeftButton))
+        endDragSession(); // the button came up where the view did not see it
+    if (dragSession_) {
+        dragPoint_ = event->position();
         dragSession_->mouseMoved(*event);
-    else
+    } else {
         PDFView::mouseMoveEvent(event); // also sets the cursor for the area under the mouse
+    }
 }
 
 void HVPDFView::mouseReleaseEvent(QMouseEvent* event)
@@ -310,6 +328,20 @@ void HVPDFView::mouseReleaseEvent(QMouseEvent* event)
     } else if (const PDFAnnotationRef hit = findAnnotationWithPoint(p); isMarkup(hit)) {
         activeThisAnnotation(hit);
     }
+}
+
+// A menu or another window that takes the mouse takes its release too.
+
+void HVPDFView::contextMenuEvent(QContextMenuEvent* event)
+{
+    endDragSession();
+    PDFView::contextMenuEvent(event);
+}
+
+void HVPDFView::focusOutEvent(QFocusEvent* event)
+{
+    endDragSession();
+    PDFView::focusOutEvent(event);
 }
 
 // Keys
@@ -367,7 +399,18 @@ void HVPDFView::moveAnnotationOffset(const PDFAnnotationRef& annotation, QPointF
 {
     // Whole points only: an offset below half a point moves nothing in that coordinate.
     const QPointF rounded(std::round(float(offset.x())), std::round(float(offset.y())));
-    setAnnotationBounds(annotation, annotation->bounds().translated(rounded));
+    if (const PDFPageRef page = annotation->page())
+        setAnnotationBounds(annotation, boundsKeptOnPage(annotation->bounds().translated(rounded), page));
+}
+
+QPointF HVPDFView::pointKeptOnPage(QPointF point, const PDFPageRef& page) const
+{
+    return ConstrainPointInRect(point, page->boundsForBox(displayBox()));
+}
+
+QRectF HVPDFView::boundsKeptOnPage(const QRectF& bounds, const PDFPageRef& page) const
+{
+    return QRectF(ConstrainRectInRect(bounds, page->boundsForBox(displayBox())).topLeft(), bounds.size());
 }
 
 // Moving by the mouse

@@ -42,6 +42,13 @@ void HVPDFView::commitAllNoteTextEditor()
         editor->commitEditing();
 }
 
+void HVPDFView::commitNoteTextEditor(const PDFAnnotationRef& annotation)
+{
+    for (HVNoteEditor* editor : std::vector(noteTextEditors_))
+        if (editor->annotation() == annotation)
+            editor->commitEditing();
+}
+
 HVNoteEditor* HVPDFView::locateNoteTextEditorWithPoint(QPointF point) const
 {
     for (HVNoteEditor* editor : noteTextEditors_)

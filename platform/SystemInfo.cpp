@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <sys/utsname.h>
 
 namespace {
@@ -77,4 +80,13 @@ QString HardwareModelString()
 {
     const QString model = readModel(QString::fromLatin1(modelFile));
     return model.isNull() ? QStringLiteral("") : model;
+}
+
+QString LoginName()
+{
+    for (const char* variable : {"USER", "LOGNAME"})
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
+            return name;
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_name ? QString::fromLocal8Bit(account->pw_name) : QString();
 }

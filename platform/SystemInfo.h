@@ -16,3 +16,6 @@ QString HardwareModelString();
 // The readers behind the functions above, on given files.
 QString SystemVersionFromOsRelease(const QString& osReleasePath, const QString& kernelRelease);
 QString DeviceModelStringFromFile(const QString& path);
+
+// The user's login name: $USER, else $LOGNAME, else the account database's name.
+QString LoginName();

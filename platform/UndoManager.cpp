@@ -124,10 +124,13 @@ void UndoManager::replay(std::vector<Group>& from, std::vector<Group>& to, State
     emit changed();
 }
 
+bool UndoManager::explicitGroupOpen() const { return level_ > (eventGroupOpen_ ? 1 : 0); }
+
 void UndoManager::undo()
 {
-    if (state_ != State::Normal)
+    if (state_ != State::Normal || explicitGroupOpen())
         return;
+    emit willUndo();
     closeEventGroup();
     if (level_ > 0 || undoStack_.empty())
         return;
@@ -137,8 +140,9 @@ void UndoManager::undo()
 
 void UndoManager::redo()
 {
-    if (state_ != State::Normal)
+    if (state_ != State::Normal || explicitGroupOpen())
         return;
+    emit willRedo();
     closeEventGroup();
     if (level_ > 0 || redoStack_.empty())
         return;

@@ -40,7 +40,9 @@ public:
     QString redoMenuItemTitle() const;
 
     // Closes the event turn's group, then undoes (redoes) the last step. Does nothing while an
-    // explicit group is open, while undoing or redoing, or without a step.
+    // explicit group is open, while undoing or redoing, or without a step. willUndo (willRedo)
+    // comes first, while the turn's group is still open: what its receivers register (an
+    // edit in progress ending) closes with that group as a step of its own.
     void undo();
     void redo();
     bool isUndoing() const { return state_ == State::Undoing; }
@@ -65,6 +67,8 @@ signals:
     void changed();
     // A step recorded outside undo and redo was closed: the document changed.
     void didCloseUndoGroup();
+    void willUndo();
+    void willRedo();
     void didUndo();
     void didRedo();
 
@@ -82,6 +86,7 @@ private:
     // Whether the group being recorded outside undo and redo holds registrations; it then
     // answers for the undo step.
     bool recordsOpenStep() const;
+    bool explicitGroupOpen() const; // a group of begin/endUndoGrouping, not the turn's
     void openEventGroup();
     void closeGroup();
     void closeEventGroup();

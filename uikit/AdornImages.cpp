@@ -1,4 +1,5 @@
-// The adornments of the list views: small dark line pictures with an etched lower edge.
+// The adornments of the list views: small line pictures in the palette's text colour with an
+// etched lower edge.
 
 #include "DrawnImages.h"
 #include "ToolbarDrawing.h"
@@ -50,7 +51,7 @@ ScalableImage adornment(QPainterPath path, double width)
 {
     return ScalableImage({25, 14}, [path = std::move(path), width](QPainter& painter, const QRectF&) {
         shadowed(painter, {QColor::fromRgbF(0, 0, 0, 0.1f), 0, QPointF(0, -1)},
-            [&](QPainter& p) { stroke(p, path, QColor::fromRgbF(0, 0, 0, 0.85f), width); });
+            [&](QPainter& p) { stroke(p, path, templateColor(0.85), width); });
         return true;
     });
 }

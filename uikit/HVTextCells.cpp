@@ -66,6 +66,16 @@ void SKCenteredTextFieldCell::paint(QPainter* painter, const QStyleOptionViewIte
     painter->restore();
 }
 
+HVTextFieldRightMouse::HVTextFieldRightMouse(QWidget* parent) : HVTextFieldRightMouse(QString(), parent) {}
+
+HVTextFieldRightMouse::HVTextFieldRightMouse(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// An ignored event goes on to the parent.
 void HVTextFieldRightMouse::mousePressEvent(QMouseEvent* event) { event->ignore(); }
+void HVTextFieldRightMouse::mouseDoubleClickEvent(QMouseEvent* event) { event->ignore(); }
 void HVTextFieldRightMouse::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
 void HVTextFieldRightMouse::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+void HVTextFieldRightMouse::contextMenuEvent(QContextMenuEvent* event) { event->ignore(); }

@@ -2,7 +2,7 @@
 // Small text pieces of lists and labels: a cell that can imitate a source list (it draws no
 // highlight of its own and keeps its text plain when selected), the same cell with its text
 // centred vertically, and a text field that hands its mouse presses to its parent, so a label
-// inside a clickable or movable view does not swallow them.
+// inside a clickable or movable view (a row with a context menu) does not swallow them.
 
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -45,14 +45,19 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
+// Takes no focus: a click focuses the nearest parent that takes focus by clicks.
 class HVTextFieldRightMouse : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit HVTextFieldRightMouse(QWidget* parent = nullptr);
+    explicit HVTextFieldRightMouse(const QString& text, QWidget* parent = nullptr);
 
 protected:
-    // Left and right presses, drags and releases go on to the parent.
+    // Presses, double clicks, drags and releases of every button, and the context-menu request
+    // that follows a right click, go on to the parent.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -22,7 +22,7 @@ ScalableImage badged(const ScalableImage& image, QPointF offset, Drawing badge)
 
 ScalableImage copyWithMenuBadge(const ScalableImage& image)
 {
-    return badged(image, {-2, 0}, [](QPainter& p) { fill(p, polygon({{23.5, 7}, {21, 10}, {26, 10}}), Qt::black); });
+    return badged(image, {-2, 0}, [](QPainter& p) { fill(p, polygon({{23.5, 7}, {21, 10}, {26, 10}}), templateColor(1)); });
 }
 
 ScalableImage copyWithAddBadge(const ScalableImage& image)

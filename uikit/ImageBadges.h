@@ -5,8 +5,8 @@
 
 namespace ImageExtensions {
 
-// A 27 × 19 copy of the image moved 2 points to the left, with a small black arrow pointing
-// down at the right (the image opens a menu).
+// A 27 × 19 copy of the image moved 2 points to the left, with a small arrow pointing down at
+// the right in the palette's text colour (the image opens a menu).
 ScalableImage copyWithMenuBadge(const ScalableImage& image);
 // A 27 × 19 copy of the image with a small white plus at the lower right (the tool adds).
 ScalableImage copyWithAddBadge(const ScalableImage& image);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QStyle>
+#include <QWidget>
 #include <cmath>
 
 namespace FontExtensions {
@@ -26,3 +27,13 @@ double effectiveScrollerWidth()
 }
 
 } // namespace ScrollerExtensions
+
+namespace ResponderExtensions {
+
+bool isDescendantOf(const QObject* responder, const QWidget* view)
+{
+    const auto* widget = qobject_cast<const QWidget*>(responder);
+    return widget && view && (widget == view || view->isAncestorOf(widget));
+}
+
+} // namespace ResponderExtensions

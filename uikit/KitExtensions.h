@@ -1,8 +1,11 @@
 #pragma once
-// Small extensions the kit's views use: the row height that goes with a font and the width a
-// vertical scroll bar takes from a view.
+// Small extensions the kit's views use: the row height that goes with a font, the width a
+// vertical scroll bar takes from a view, and whether a responder lies inside a view.
 
 #include <QFont>
+
+class QObject;
+class QWidget;
 
 namespace FontExtensions {
 
@@ -18,3 +21,12 @@ namespace ScrollerExtensions {
 double effectiveScrollerWidth();
 
 } // namespace ScrollerExtensions
+
+namespace ResponderExtensions {
+
+// Whether the responder is the view or lies inside it: a widget answers by its parents; any
+// other object (a controller, the application) is inside no view, not even when it is the
+// view's child.
+bool isDescendantOf(const QObject* responder, const QWidget* view);
+
+} // namespace ResponderExtensions

@@ -9,7 +9,7 @@ namespace {
 ScalableImage stroked(QSizeF size, QPainterPath path, double width)
 {
     return ScalableImage(size, [path = std::move(path), width](QPainter& painter, const QRectF&) {
-        painter.strokePath(path, QPen(QColor::fromRgbF(0, 0, 0, 0.75f), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.strokePath(path, QPen(ToolbarDrawing::templateColor(0.75), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         return true;
     });
 }

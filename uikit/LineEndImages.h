@@ -1,6 +1,7 @@
 #pragma once
 // The line-end images of the annotation inspector's style buttons: a square, a circle and a
-// diamond stroked in black at 75 % opacity, nothing filled, drawn at any density.
+// diamond stroked at 75 % opacity in the palette's text colour (black on a light palette),
+// nothing filled, drawn at any density.
 
 #include "foundation/ScalableImage.h"
 

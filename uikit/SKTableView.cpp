@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -45,6 +46,23 @@ void SKTableView::setTypeSelectHelper(std::shared_ptr<SKTypeSelectHelper> helper
     typeSelectHelper_ = std::move(helper);
     if (typeSelectHelper_)
         typeSelectHelper_->setDelegate(this);
+}
+
+bool SKTableView::event(QEvent* event)
+{
+    // Qt takes input methods only while the current cell is editable; with a type-ahead helper
+    // the table takes them in every row, so that dead keys and input methods compose what it
+    // types.
+    if (event->type() == QEvent::InputMethodQuery && typeSelectHelper_) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        for (int bit = 0; bit < 32; ++bit) {
+            if (const auto asked = Qt::InputMethodQuery(query->queries().toInt() & (1 << bit)))
+                query->setValue(asked, asked == Qt::ImEnabled ? QVariant(true) : inputMethodQuery(asked));
+        }
+        query->accept();
+        return true;
+    }
+    return QTableView::event(event);
 }
 
 void SKTableView::setDoubleAction(QObject* target, const char* method)
@@ -223,7 +241,22 @@ void SKTableView::keyPressEvent(QKeyEvent* event)
         return;
     if (typeSelectHelper_ && typeSelectHelper_->handleEvent(event))
         return;
-    QTableView::keyPressEvent(event);
+    // Copy and Paste are the delegate's, as a window's Edit menu would send them; the table's
+    // own copy would put the current cell's text on the clipboard.
+    if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Paste))
+        paste();
+    else
+        QTableView::keyPressEvent(event);
+}
+
+void SKTableView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (typeSelectHelper_ && typeSelectHelper_->handleInputMethodEvent(event))
+        event->accept();
+    else
+        QTableView::inputMethodEvent(event);
 }
 
 void SKTableView::mousePressEvent(QMouseEvent* event)

@@ -1,9 +1,10 @@
 #pragma once
 // The list control of the side panels: a table with a fixed key map (Return and Enter run the
 // double action, Backspace and Delete delete, space pages, Home and End scroll, left and right
-// arrows are reported), type-ahead selection, copy, paste and delete carried out by its
-// delegate after the delegate's own permission tests, and a table-wide font that also sets the
-// row height. Qt's own keyboard search is off: only the type-ahead helper selects by typing.
+// arrows are reported, Ctrl+C and Ctrl+V copy and paste), type-ahead selection, copy, paste
+// and delete carried out by its delegate after the delegate's own permission tests, and a
+// table-wide font that also sets the row height. Qt's own keyboard search is off: only the
+// type-ahead helper selects by typing, input methods and dead keys included.
 
 #include "SKTypeSelectHelper.h"
 
@@ -112,7 +113,9 @@ public:
     void keyboardSearch(const QString&) override {}
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;

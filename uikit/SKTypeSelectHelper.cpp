@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -92,13 +93,32 @@ bool SKTypeSelectHelper::handleEvent(QKeyEvent* event)
     return true;
 }
 
+bool SKTypeSelectHelper::handleInputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty()) {
+        // Composing: the editor holds the marked text while a search runs, so that the commit
+        // replaces it; the first characters of a search wait for their commit.
+        if (isProcessing_)
+            QCoreApplication::sendEvent(editor(), event);
+        return !event->preeditString().isEmpty() || isProcessing_;
+    }
+    if (!isSearchText(event->commitString()))
+        return false;
+    searchWithEvent(event);
+    return true;
+}
+
 bool SKTypeSelectHelper::isSearchEvent(const QKeyEvent* event) const
 {
     // Shift and Alt may compose characters; Control and Meta make commands.
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
-    // Keys that type nothing (arrows, bare modifiers) are no characters to search for.
-    const QString text = event->text();
+    return isSearchText(event->text());
+}
+
+bool SKTypeSelectHelper::isSearchText(const QString& text) const
+{
+    // Keys that type nothing (arrows, bare modifiers, dead keys) are no characters to search for.
     if (text.isEmpty())
         return false;
     for (QChar c : text) {
@@ -119,7 +139,7 @@ bool SKTypeSelectHelper::isCancelEvent(const QKeyEvent* event) const
            EventExtensions::firstCharacter(event) == EventExtensions::EscapeCharacter;
 }
 
-void SKTypeSelectHelper::searchWithEvent(QKeyEvent* event)
+void SKTypeSelectHelper::searchWithEvent(QEvent* event)
 {
     QLineEdit* fieldEditor = editor();
     const bool wasProcessing = isProcessing_;
@@ -129,11 +149,18 @@ void SKTypeSelectHelper::searchWithEvent(QKeyEvent* event)
         if (QPointer<SKTypeSelectHelper> previous = editorDelegate())
             previous->typeSelectCleanTimeout();
         editorDelegate() = this;
+        // Marked text left from a composition goes, then the text.
+        QInputMethodEvent flush;
+        QCoreApplication::sendEvent(fieldEditor, &flush);
         fieldEditor->clear();
     }
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
-                   ushort(event->count()));
-    QCoreApplication::sendEvent(fieldEditor, &copy);
+    if (event->type() == QEvent::InputMethod) {
+        QCoreApplication::sendEvent(fieldEditor, event);
+    } else {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        QCoreApplication::sendEvent(fieldEditor, &copy);
+    }
     searchString_ = fieldEditor->text();
     updateSearchString(searchString_);
     startTimerForSelector(TimeoutAction::Search);

@@ -3,7 +3,8 @@
 // selects the first item, from the current one on and cycling, whose string matches it. A
 // pause in typing (the user's key-repeat delay, at most 2 s) ends the search, "/" repeats it
 // for the next match and Escape cancels it. The string is composed by one shared hidden line
-// edit, so keys insert, compose and delete as in a text field. Main thread only.
+// edit, so keys insert, compose and delete as in a text field; what an input method commits
+// (a dead key's accented letter, a CJK word) is typed the same way. Main thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <optional>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -57,6 +59,9 @@ public:
 
     // Whether the helper took the key press.
     bool handleEvent(QKeyEvent* event);
+    // Whether the helper took the input method's event: text it commits searches as typed keys
+    // do; text still being composed is held back until it is committed.
+    bool handleInputMethodEvent(QInputMethodEvent* event);
 
     bool isProcessing() const { return isProcessing_; }
     QString searchString() const { return searchString_; }
@@ -73,9 +78,11 @@ private:
     enum class TimeoutAction { Search, Clean };
 
     bool isSearchEvent(const QKeyEvent* event) const;
+    bool isSearchText(const QString& text) const;
     bool isRepeatEvent(const QKeyEvent* event) const;
     bool isCancelEvent(const QKeyEvent* event) const;
-    void searchWithEvent(QKeyEvent* event);
+    // The event is a key press or an input method's commit.
+    void searchWithEvent(QEvent* event);
     void repeatSearch();
     void cancelSearch();
     void startTimerForSelector(TimeoutAction action);

@@ -2,6 +2,8 @@
 
 #include "foundation/GradientImages.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPolygonF>
 #include <QTransform>
 #include <cmath>
@@ -11,6 +13,13 @@ namespace ToolbarDrawing {
 ShadowExtensions::Shadow glow() { return {QColor::fromRgbF(0, 0, 0, 1.0), 2, QPointF(0, 0)}; }
 ShadowExtensions::Shadow drop() { return {QColor::fromRgbF(0, 0, 0, 0.5), 2, QPointF(0, -1)}; }
 ShadowExtensions::Shadow softGlow() { return {QColor::fromRgbF(0, 0, 0, 0.8), 2, QPointF(0, 0)}; }
+
+QColor templateColor(double alpha)
+{
+    QColor color = QGuiApplication::palette().color(QPalette::WindowText);
+    color.setAlphaF(float(alpha));
+    return color;
+}
 
 void shadowed(QPainter& painter, const ShadowExtensions::Shadow& shadow, const Drawing& drawing)
 {
@@ -56,19 +65,76 @@ QPainterPath flippedAcross(const QPainterPath& path, double height)
     return QTransform(1, 0, 0, -1, 0, height).map(path);
 }
 
+namespace {
+
+// A coordinate on the device's pixel grid: an edge onto a pixel boundary, the middle of a line
+// `width` device pixels wide to where both its edges fall on boundaries.
+double snapped(double value, double width)
+{
+    return std::round(value - width / 2) + width / 2;
+}
+
+} // namespace
+
+QPainterPath onPixelGrid(const QPainter& painter, const QPainterPath& path, double strokeWidth)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.isRotating() || !toDevice.isInvertible())
+        return path;
+    const QTransform back = toDevice.inverted();
+    const double widthX = strokeWidth * std::abs(toDevice.m11()), widthY = strokeWidth * std::abs(toDevice.m22());
+    QList<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i)
+        points << toDevice.map(QPointF(path.elementAt(i)));
+    // A point where a curve starts or ends stays, so that no curve is bent.
+    const auto onCurve = [&](int i) {
+        return path.elementAt(i).isCurveTo() || path.elementAt(i).type == QPainterPath::CurveToDataElement ||
+               (i + 1 < path.elementCount() && path.elementAt(i + 1).isCurveTo());
+    };
+    QList<QPointF> moved = points;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        if (!path.elementAt(i).isLineTo() || onCurve(i - 1) || onCurve(i))
+            continue;
+        const QPointF from = points[i - 1], to = points[i];
+        if (std::abs(from.y() - to.y()) < 1e-9) {
+            moved[i - 1].setY(snapped(from.y(), widthY));
+            moved[i].setY(snapped(to.y(), widthY));
+        } else if (std::abs(from.x() - to.x()) < 1e-9) {
+            moved[i - 1].setX(snapped(from.x(), widthX));
+            moved[i].setX(snapped(to.x(), widthX));
+        }
+    }
+    QPainterPath result = path;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF at = back.map(moved[i]);
+        result.setElementPositionAt(i, at.x(), at.y());
+    }
+    return result;
+}
+
+QPointF onPixelGrid(const QPainter& painter, QPointF point)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.isRotating() || !toDevice.isInvertible())
+        return point;
+    const QPointF device = toDevice.map(point);
+    return toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+}
+
 void fill(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
-    painter.fillPath(path, color);
+    painter.fillPath(onPixelGrid(painter, path), color);
 }
 
 void stroke(QPainter& painter, const QPainterPath& path, const QColor& color, double width, Qt::PenCapStyle cap)
 {
-    painter.strokePath(path, QPen(color, width, Qt::SolidLine, cap, Qt::MiterJoin));
+    painter.strokePath(onPixelGrid(painter, path, width), QPen(color, width, Qt::SolidLine, cap, Qt::MiterJoin));
 }
 
 void fillGradient(QPainter& painter, const QRectF& rect, const QColor& bottom, const QColor& top)
 {
-    BezierPathExtensions::fillPathVerticallyWithStartColorEndColor(BezierPath::bezierPathWithRect(rect), painter,
+    const QRectF onGrid = onPixelGrid(painter, rectangle(rect)).boundingRect();
+    BezierPathExtensions::fillPathVerticallyWithStartColorEndColor(BezierPath::bezierPathWithRect(onGrid), painter,
         bottom, top);
 }
 

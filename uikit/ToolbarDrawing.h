@@ -31,6 +31,10 @@ QList<Member> toolMembers();        // text, magnify and select tools, new folde
 ShadowExtensions::Shadow glow();     // blur 2, no offset, black
 ShadowExtensions::Shadow drop();     // blur 2, 1 point down, black at 0.5
 ShadowExtensions::Shadow softGlow(); // blur 2, no offset, black at 0.8
+// The colour of dark artwork that follows the palette, as template images do: the palette's
+// text colour at `alpha`, read when the image is drawn, so it shows on dark palettes too.
+QColor templateColor(double alpha);
+
 // Runs `drawing` with `shadow` cast beneath what it draws.
 void shadowed(QPainter& painter, const ShadowExtensions::Shadow& shadow, const Drawing& drawing);
 
@@ -42,10 +46,20 @@ QPainterPath segment(QPointF from, QPointF to);
 QPainterPath mirroredAcross(const QPainterPath& path, double width);
 QPainterPath flippedAcross(const QPainterPath& path, double height);
 
+// The path with its horizontal and vertical lines moved onto the pixel grid of the painter's
+// device, so that they come out sharp: a filled shape's edges onto pixel boundaries, a line
+// `strokeWidth` wide to where both its edges fall on them. Half points are whole pixels at
+// twice the density, so there the path is left as it is. Slanted lines end where the lines
+// beside them do; curves and the lines that meet them stay where they are.
+QPainterPath onPixelGrid(const QPainter& painter, const QPainterPath& path, double strokeWidth = 0);
+QPointF onPixelGrid(const QPainter& painter, QPointF point);
+
+// Fill and stroke put the path's horizontal and vertical lines on the pixel grid.
 void fill(QPainter& painter, const QPainterPath& path, const QColor& color);
 void stroke(QPainter& painter, const QPainterPath& path, const QColor& color, double width,
     Qt::PenCapStyle cap = Qt::FlatCap);
-// Fills the rectangle with a gradient from `bottom` at its lowest edge to `top` at its highest.
+// Fills the rectangle, on the pixel grid, with a gradient from `bottom` at its lowest edge to
+// `top` at its highest.
 void fillGradient(QPainter& painter, const QRectF& rect, const QColor& bottom, const QColor& top);
 
 // A blue screen or page face: `outer` in dark blue with a lighter face one point inside it.

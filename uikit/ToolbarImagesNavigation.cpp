@@ -38,27 +38,26 @@ const QPainterPath& leftTriangle()
     return path;
 }
 
-// An arrow turning anticlockwise about (13.5, 10): a band between radii 3 and 6 from the lower
-// right over the top to the left, where a head points down.
-const QPainterPath& anticlockwiseArrow()
+// An arrow turning anticlockwise about `c`: a band between radii 3 and 6 from the lower right
+// over the top to the left, where a head points down.
+QPainterPath anticlockwiseArrow(QPointF c)
 {
-    static const QPainterPath path = [] {
-        const QPointF c(13.5, 10);
-        BezierPath band;
-        band.appendArc(c, 6, -60, 180);
-        band.lineToPoint(c + QPointF(-8, 0));
-        band.lineToPoint(c + QPointF(-4.5, -5));
-        band.lineToPoint(c + QPointF(-1, 0));
-        band.appendArc(c, 3, 180, -60, true);
-        band.closePath();
-        return band.toPainterPath();
-    }();
-    return path;
+    BezierPath band;
+    band.appendArc(c, 6, -60, 180);
+    band.lineToPoint(c + QPointF(-8, 0));
+    band.lineToPoint(c + QPointF(-4.5, -5));
+    band.lineToPoint(c + QPointF(-1, 0));
+    band.appendArc(c, 3, 180, -60, true);
+    band.closePath();
+    return band.toPainterPath();
 }
 
+// The arrow about (13.5, 10), the centre moved onto the pixel grid so that the outermost points
+// of its whole-point radii fall between pixels; the clockwise one is its mirror image.
 void rotation(QPainter& painter, bool clockwise)
 {
-    white(painter, clockwise ? mirroredAcross(anticlockwiseArrow(), 27) : anticlockwiseArrow());
+    const QPainterPath arrow = anticlockwiseArrow(onPixelGrid(painter, QPointF(13.5, 10)));
+    white(painter, clockwise ? mirroredAcross(arrow, 27) : arrow);
 }
 
 // The framed screen with arrow heads in its lower-left and upper-right corners.
@@ -80,11 +79,12 @@ void crop(QPainter& painter)
     });
 }
 
-// A white rounded frame, and what it holds.
+// A white rounded frame about the middle of the image, on whole points so that its sides are
+// sharp at every density, and what it holds.
 void roundedFrame(QPainter& painter, const QPainterPath& inside)
 {
     shadowed(painter, glow(), [&](QPainter& p) {
-        stroke(p, roundedRectangle({5.5, 3.5, 16, 14}, 2), Qt::white, 2);
+        stroke(p, roundedRectangle({5, 3, 17, 15}, 2), Qt::white, 2);
         fill(p, inside, Qt::white);
     });
 }

@@ -70,8 +70,9 @@ void markedLetter(QPainter& painter, const QRectF& letterBox, const QRectF& bar)
 void line(QPainter& painter)
 {
     shadowed(painter, drop(), [](QPainter& p) {
-        stroke(p, segment({5, 9.5}, {17, 9.5}), darkRed(), 2);
-        fill(p, polygon({{16, 6}, {22, 9.5}, {16, 13}}), darkRed());
+        // A shaft two points wide about a whole point, so that it is sharp at every density.
+        stroke(p, segment({5, 10}, {17, 10}), darkRed(), 2);
+        fill(p, polygon({{16, 6.5}, {22, 10}, {16, 13.5}}), darkRed());
     });
 }
 

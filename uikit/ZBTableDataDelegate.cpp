@@ -2,8 +2,10 @@
 
 #include "SelectedRows.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <cmath>
 
 ZBTableDataDelegate::ZBTableDataDelegate(QTableView* table, const QString& cellIdentifier)
@@ -12,6 +14,10 @@ ZBTableDataDelegate::ZBTableDataDelegate(QTableView* table, const QString& cellI
     table->setModel(this);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ZBTableDataDelegate::selectionDidChange);
+    // A reset deletes the table's cell views.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { firstShownRow_ = lastShownRow_ = 0; });
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &ZBTableDataDelegate::showCellViews);
+    table->viewport()->installEventFilter(this);
 }
 
 std::unique_ptr<ZBTableDataDelegate> ZBTableDataDelegate::make(QTableView* table, const QString& cellIdentifier,
@@ -45,8 +51,10 @@ ZBTableDataDelegate::initWithTableViewCellIdentifierConfigureCellBlockCellHeight
 
 ZBTableDataDelegate::~ZBTableDataDelegate()
 {
-    if (table_ && table_->model() == this)
+    if (table_ && table_->model() == this) {
+        table_->viewport()->removeEventFilter(this);
         table_->setModel(nullptr);
+    }
 }
 
 QVariant ZBTableDataDelegate::itemAtIndexPath(int row) const
@@ -62,19 +70,56 @@ void ZBTableDataDelegate::handleTableViewData(const QVariantList& items)
     placeRows();
 }
 
-// Cell views and row heights come from the blocks whenever the rows are reloaded.
+// Row heights come from the block whenever the rows are reloaded, cell views as rows come
+// into sight.
 void ZBTableDataDelegate::placeRows()
 {
     if (!table_)
         return;
-    for (int row = 0; row < items_.size(); ++row) {
-        if (configureViewBlock_) {
-            for (int column = 0; column < columnCount(); ++column)
-                table_->setIndexWidget(index(row, column), configureViewBlock_(row, items_.at(row), column));
-        }
-        if (heightConfigureBlock_)
-            table_->verticalHeader()->resizeSection(row, int(std::ceil(heightConfigureBlock_(row, items_.at(row)))));
+    if (heightConfigureBlock_) {
+        // Without updates a section's resize leaves the positions of the others alone until all
+        // are resized, instead of working them out again for each one.
+        QHeaderView* header = table_->verticalHeader();
+        const bool updates = header->updatesEnabled();
+        header->setUpdatesEnabled(false);
+        for (int row = 0; row < items_.size(); ++row)
+            header->resizeSection(row, int(std::ceil(heightConfigureBlock_(row, items_.at(row)))));
+        header->setUpdatesEnabled(updates);
     }
+    showCellViews();
+}
+
+void ZBTableDataDelegate::showCellViews()
+{
+    if (!table_ || !configureViewBlock_)
+        return;
+    int first = 0, last = 0;
+    if (!items_.isEmpty()) {
+        const int bottom = table_->rowAt(table_->viewport()->height() - 1);
+        first = std::max(table_->rowAt(0), 0);
+        last = bottom < 0 ? int(items_.size()) : bottom + 1;
+    }
+    const auto setCellViews = [this](int row, bool shown) {
+        for (int column = 0; column < columnCount(); ++column)
+            table_->setIndexWidget(index(row, column), shown ? configureViewBlock_(row, items_.at(row), column) : nullptr);
+    };
+    for (int row = firstShownRow_; row < lastShownRow_; ++row) {
+        if (row < first || row >= last)
+            setCellViews(row, false);
+    }
+    for (int row = first; row < last; ++row) {
+        if (row < firstShownRow_ || row >= lastShownRow_)
+            setCellViews(row, true);
+    }
+    firstShownRow_ = first;
+    lastShownRow_ = last;
+}
+
+bool ZBTableDataDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize)
+        showCellViews();
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 int ZBTableDataDelegate::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }

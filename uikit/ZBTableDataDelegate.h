@@ -1,6 +1,8 @@
 #pragma once
 // Serves one table as its model and selection listener, turning the table's per-row
-// questions into calls of blocks given by the client, over an ordered list of items.
+// questions into calls of blocks given by the client, over an ordered list of items. Cell
+// views are made for the rows in sight only, as the table scrolls, is resized or reloads;
+// those of rows out of sight are deleted.
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -14,7 +16,7 @@ class ZBTableDataDelegate : public QAbstractTableModel {
 public:
     // The value shown in a cell.
     using ConfigureCellBlock = std::function<QVariant(int row, const QVariant& item, int column)>;
-    // The widget shown in a cell; the table takes it over.
+    // The widget shown in a cell while its row is in sight; the table takes it over.
     using ConfigureViewBlock = std::function<QWidget*(int row, const QVariant& item, int column)>;
     using HeightConfigureBlock = std::function<double(int row, const QVariant& item)>;
     // Told the rows about to be selected; it cannot prevent the selection.
@@ -61,6 +63,9 @@ private:
     static std::unique_ptr<ZBTableDataDelegate> make(QTableView* table, const QString& cellIdentifier,
                                                      HeightConfigureBlock height, DidSelectCellBlock didSelect);
     void placeRows();
+    // Makes the cell views of the rows in sight and deletes the others.
+    void showCellViews();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void selectAlone(int row);
     void selectionDidChange();
     // The table's selected row: the current row when it is selected, else the last selected one.
@@ -75,4 +80,7 @@ private:
     ShouldSelectCellBlock shouldSelectCellBlock_;
     DidSelectCellBlock didSelectCellBlock_;
     bool reportsSelection_ = true;
+    // The rows [first, last) that have cell views.
+    int firstShownRow_ = 0;
+    int lastShownRow_ = 0;
 };

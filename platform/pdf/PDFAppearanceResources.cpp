@@ -87,21 +87,19 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
         fz_drop_pixmap(c, pixmap);
     }
 
-    // Pages of any document as forms.
+    // Pages of any document as forms, each copied into this document once.
     for (auto it = appearance.pages.begin(); it != appearance.pages.end(); ++it) {
         pdf_obj* page = it.value() ? it.value()->object() : nullptr;
-        if (!page)
+        pdf_obj* form = page ? importedPageForm(doc, page) : nullptr;
+        if (!form)
             continue;
         const QByteArray name = bareName(it.key());
-        pdf_obj* form = nullptr;
         fz::attempt([&] {
             pdf_obj* xobjects = pdf_dict_get(c, resources, PDF_NAME(XObject));
             if (!xobjects)
                 xobjects = pdf_dict_put_dict(c, resources, PDF_NAME(XObject), 1);
-            form = newFormForPage(c, doc, page);
             pdf_dict_puts(c, xobjects, name.constData(), form);
         });
-        pdf_drop_obj(c, form);
     }
 
     for (auto it = appearance.graphicsStates.begin(); it != appearance.graphicsStates.end(); ++it) {

@@ -2,6 +2,7 @@
 
 #include "Fz.h"
 #include "PDFPage.h"
+#include "PDFPageFormInternal.h"
 
 #include <QFileInfo>
 
@@ -126,6 +127,7 @@ PDFDocument::~PDFDocument()
             page->rebind(nullptr, nullptr);
     outline_.reset(); // outline items let go of their dictionaries
     forgetPageObjects();
+    forgetImportedPages(doc_);
     pdf_drop_document(fz::ctx(), doc_);
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -147,6 +148,10 @@ public:
                                                                   const std::shared_ptr<PDFSelection>& selection,
                                                                   unsigned options);
     void beginFindString(const QString& text, unsigned options);
+    // Several strings at once: each page's matches of all of them, in reading order.
+    void beginFindStrings(const QStringList& texts, unsigned options);
+    std::vector<std::shared_ptr<PDFSelection>> findStringsOnPage(const QStringList& texts, int pageIndex,
+                                                                 unsigned options);
     void cancelFindString();
     bool isFinding() const;
 

@@ -82,7 +82,7 @@ std::vector<PDFTextRange> matchesOnPage(const PDFPageText& text, const QString& 
 // and it checks after every signal that its state is still the document's search, so a
 // search cancelled or replaced by a slot stops there.
 struct PDFDocument::FindState {
-    QString text;
+    QStringList texts;
     unsigned options = 0;
     int searched = 0; // pages done so far
 
@@ -107,7 +107,7 @@ struct PDFDocument::FindState {
             emit doc.didBeginPageFind(index);
             if (!current())
                 return;
-            for (const auto& match : doc.findStringOnPage(state->text, index, state->options)) {
+            for (const auto& match : doc.findStringsOnPage(state->texts, index, state->options)) {
                 emit doc.didMatchString(match);
                 if (!current())
                     return;
@@ -177,11 +177,35 @@ PDFSelectionRef PDFDocument::findStringFromSelection(const QString& text, const 
     return nullptr;
 }
 
+std::vector<PDFSelectionRef> PDFDocument::findStringsOnPage(const QStringList& texts, int pageIndex, unsigned options)
+{
+    if (texts.size() == 1)
+        return findStringOnPage(texts.front(), pageIndex, options);
+    // The matches of all the strings, in the page's reading order.
+    std::vector<std::pair<int, PDFSelectionRef>> placed;
+    const PDFPageRef p = page(pageIndex);
+    for (const QString& text : texts)
+        for (auto& match : findStringOnPage(text, pageIndex, options & ~unsigned(PDFFindBackwards)))
+            placed.emplace_back(match->rangeAtIndexOnPage(0, p).location, std::move(match));
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PDFSelectionRef> result;
+    for (auto& entry : placed)
+        result.push_back(std::move(entry.second));
+    if (options & PDFFindBackwards)
+        std::reverse(result.begin(), result.end());
+    return result;
+}
+
 void PDFDocument::beginFindString(const QString& text, unsigned options)
+{
+    beginFindStrings({text}, options);
+}
+
+void PDFDocument::beginFindStrings(const QStringList& texts, unsigned options)
 {
     cancelFindString();
     auto state = std::make_shared<FindState>();
-    state->text = text;
+    state->texts = texts;
     state->options = options;
     find_ = state;
     emit didBeginFind();

@@ -1,5 +1,8 @@
 #include "PDFPageFormInternal.h"
 
+#include <map>
+#include <vector>
+
 pdf_obj* newFormForPage(fz_context* c, pdf_document* target, pdf_obj* page)
 {
     pdf_obj* form = nullptr;
@@ -48,4 +51,59 @@ pdf_obj* newFormForPage(fz_context* c, pdf_document* target, pdf_obj* page)
         fz_rethrow(c);
     }
     return form;
+}
+
+namespace {
+
+// Per target document, each imported page (kept, so that its address stays its own) with
+// its form there.
+struct ImportedPage {
+    pdf_obj* page;
+    pdf_obj* form;
+};
+std::map<pdf_document*, std::vector<ImportedPage>>& importedPages()
+{
+    static std::map<pdf_document*, std::vector<ImportedPage>> forms;
+    return forms;
+}
+
+} // namespace
+
+pdf_obj* importedPageForm(pdf_document* target, pdf_obj* page)
+{
+    fz_context* c = fz::ctx();
+    std::vector<ImportedPage>& forms = importedPages()[target];
+    for (auto it = forms.begin(); it != forms.end(); ++it) {
+        if (it->page != page)
+            continue;
+        // A form taken out of the document since (a repair, a deletion) is made again.
+        int valid = 0;
+        pdf_obj* form = it->form;
+        fz::attempt([&] { valid = pdf_is_stream(c, form); });
+        if (valid)
+            return form;
+        pdf_drop_obj(c, it->page);
+        pdf_drop_obj(c, it->form);
+        forms.erase(it);
+        break;
+    }
+    pdf_obj* form = nullptr;
+    if (!fz::attempt([&] { form = newFormForPage(c, target, page); }) || !form)
+        return nullptr;
+    forms.push_back({pdf_keep_obj(c, page), form});
+    return form;
+}
+
+void forgetImportedPages(pdf_document* target)
+{
+    auto& all = importedPages();
+    const auto it = all.find(target);
+    if (it == all.end())
+        return;
+    fz_context* c = fz::ctx();
+    for (const ImportedPage& imported : it->second) {
+        pdf_drop_obj(c, imported.page);
+        pdf_drop_obj(c, imported.form);
+    }
+    all.erase(it);
 }

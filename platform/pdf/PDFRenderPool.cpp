@@ -208,18 +208,51 @@ void PDFRenderPool::wake()
         for (const Owner& owner : owners_)
             waiting += owner.pending.size();
         // Waiting threads take work first; new ones start for the rest.
-        const int wanted = std::min(maxWorkers() - live_, int(waiting) - idle_);
-        const size_t store = kStoreBytes / size_t(maxWorkers());
-        for (int i = 0; i < wanted; ++i) {
-            auto worker = std::make_unique<Worker>(store);
-            Thread& t = threads_.emplace_back();
-            t.thread = std::thread([this, self = &t, w = std::move(worker)]() mutable { loop(self, std::move(w)); });
-            ++live_;
-        }
+        startThreads(int(waiting) - idle_);
     }
     wake_.notify_all();
     for (std::thread& t : ended)
         t.join();
+}
+
+void PDFRenderPool::startThreads(int count)
+{
+    const int wanted = std::min(maxWorkers() - live_, count);
+    const size_t store = kStoreBytes / size_t(maxWorkers());
+    for (int i = 0; i < wanted; ++i) {
+        auto worker = std::make_unique<Worker>(store);
+        Thread& t = threads_.emplace_back();
+        t.thread = std::thread([this, self = &t, w = std::move(worker)]() mutable { loop(self, std::move(w)); });
+        ++live_;
+    }
+}
+
+void PDFRenderPool::runInParallel(Worker& self, int count, const std::function<void(Worker&, int)>& part)
+{
+    Parts parts{count, 0, 0, &part};
+    std::unique_lock lock(mutex_);
+    if (count > 1) {
+        parts_.push_back(&parts);
+        startThreads(count - 1 - idle_);
+        wake_.notify_all();
+    }
+    while (parts.next < parts.count) {
+        const int i = parts.next++;
+        lock.unlock();
+        part(self, i);
+        lock.lock();
+        ++parts.done;
+    }
+    std::erase(parts_, &parts);
+    partDone_.wait(lock, [&] { return parts.done == parts.count; });
+}
+
+PDFRenderPool::Parts* PDFRenderPool::partsLeft()
+{
+    for (Parts* parts : parts_)
+        if (parts->next < parts->count)
+            return parts;
+    return nullptr;
 }
 
 PDFRenderPool::JobRef PDFRenderPool::takeJob(Owner** from)
@@ -240,6 +273,16 @@ void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
     pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(mutex_);
     for (;;) {
+        // Parts of a job under way come first: that job waits for them.
+        if (Parts* parts = partsLeft()) {
+            const int i = parts->next++;
+            lock.unlock();
+            (*parts->part)(*worker, i);
+            lock.lock();
+            if (++parts->done == parts->count)
+                partDone_.notify_all();
+            continue;
+        }
         Owner* owner = nullptr;
         JobRef job = takeJob(&owner);
         if (!job) {
@@ -247,8 +290,8 @@ void PDFRenderPool::loop(Thread* self, std::unique_ptr<Worker> worker)
                 break;
             ++idle_;
             const bool woken = wake_.wait_for(lock, kIdleTime, [this] {
-                return stopping_ || std::any_of(owners_.begin(), owners_.end(),
-                                                [](const Owner& o) { return !o.pending.empty(); });
+                return stopping_ || partsLeft() || std::any_of(owners_.begin(), owners_.end(),
+                                                               [](const Owner& o) { return !o.pending.empty(); });
             });
             --idle_;
             if (!woken)

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -99,6 +100,11 @@ public:
     }
     // Starts workers for the waiting work and wakes them.
     void wake();
+    // From a job on a worker: runs part(worker, i) for i = 0 .. count - 1 on this worker and
+    // on idle ones (started for it, up to the pool's size), which take parts before any
+    // job; returns once every part ran. For work that splits into independent pieces, as
+    // the bands of one image.
+    void runInParallel(Worker& self, int count, const std::function<void(Worker&, int)>& part);
     // Drops the owner's waiting and finished jobs, aborts its running ones and returns once
     // they have stopped.
     void cancel(QObject* owner);
@@ -125,16 +131,27 @@ private:
         std::thread thread;
         bool ended = false;
     };
+    // The parts of one runInParallel call.
+    struct Parts {
+        int count = 0;
+        int next = 0; // the first part no worker took yet
+        int done = 0;
+        const std::function<void(Worker&, int)>* part = nullptr;
+    };
 
     PDFRenderPool() = default;
     Owner& ownerFor(QObject* key); // moved to the front, made when missing
     std::list<Owner>::iterator find(QObject* key);
     void loop(Thread* self, std::unique_ptr<Worker> worker);
     JobRef takeJob(Owner** from); // the first waiting job, with the pool locked
+    Parts* partsLeft();           // parts no worker took yet, with the pool locked
+    void startThreads(int count); // with the pool locked
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable jobDone_;
+    std::condition_variable partDone_;
+    std::vector<Parts*> parts_; // of the runInParallel calls under way
     std::list<Owner> owners_; // most recently updated first
     std::list<Thread> threads_;
     int live_ = 0;  // threads not ended

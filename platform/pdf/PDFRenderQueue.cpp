@@ -7,6 +7,7 @@
 #include "PDFRenderPool.h"
 
 #include <algorithm>
+#include <atomic>
 
 struct PDFRenderQueue::Job : PDFRenderPool::Job {
     ~Job() override
@@ -22,6 +23,7 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     }
     QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
     void run(PDFRenderPool::Worker& worker) override;
+    void drawList(PDFRenderPool::Worker& worker); // a live page's list, in bands
 
     std::weak_ptr<PDFPage> page;
     const PDFPage* key = nullptr;
@@ -40,8 +42,64 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     bool sourceFailed = false; // the copy cannot be opened, or holds another page there
 };
 
+namespace {
+
+// The least height of a band of a live page's image: below it, bands cost more than they save.
+constexpr int kBandRows = 96;
+
+} // namespace
+
+void PDFRenderQueue::Job::drawList(PDFRenderPool::Worker& worker)
+{
+    // The image in horizontal bands, drawn side by side by this worker and idle ones from
+    // the one display list; each band clears and draws only its own rows.
+    image = QImage(imageSize(), QImage::Format_RGB32);
+    fz_display_list* drawing = list;
+    const fz_matrix matrix = ctm;
+    const int aa = antiAlias ? 8 : 0;
+    const int width = image.width(), height = image.height();
+    unsigned char* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine(); // width * 4: B, G, R, 0xff
+    const int bands = std::clamp(height / kBandRows, 1, PDFRenderPool::maxWorkers());
+    std::atomic<bool> failed = stride != qsizetype(width) * 4;
+    PDFRenderPool::shared().runInParallel(worker, bands, [&](PDFRenderPool::Worker& w, int band) {
+        if (failed || aborted())
+            return;
+        const int top = height * band / bands, bottom = height * (band + 1) / bands;
+        fz_context* c = w.clone();
+        fz_pixmap* pix = nullptr;
+        fz_device* dev = nullptr;
+        fz_cookie own = {}; // MuPDF counts its progress there: one per band; aborts are seen between bands
+        unsigned char* rows = bits + top * stride;
+        try {
+            fz::run(c, [&] {
+                fz_set_aa_level(c, aa);
+                pix = fz_new_pixmap_with_bbox_and_data(c, fz_device_bgr(c), fz_make_irect(0, top, width, bottom),
+                                                       nullptr, 1, rows);
+                fz_clear_pixmap_with_value(c, pix, 0xff);
+                dev = fz_new_draw_device(c, fz_identity, pix);
+                fz_run_display_list(c, drawing, dev, matrix, fz_make_rect(0, float(top), float(width), float(bottom)),
+                                    &own);
+                fz_close_device(c, dev);
+            });
+        } catch (const fz::Error&) {
+            failed = true;
+        }
+        fz_drop_device(c, dev);
+        fz_drop_pixmap(c, pix);
+    });
+    if (failed || aborted())
+        image = QImage();
+    fz_drop_display_list(worker.clone(), list);
+    list = nullptr;
+}
+
 void PDFRenderQueue::Job::run(PDFRenderPool::Worker& worker)
 {
+    if (list) {
+        drawList(worker);
+        return;
+    }
     fz_context* c = list ? worker.clone() : worker.own();
     pdf_document* copy = list ? nullptr : worker.document(source);
     if (!list && !copy) {

@@ -61,6 +61,12 @@ public:
     // The same text with the page's character formats: font family, size in points,
     // bold, italic and colour (PDFSelectionRichText.cpp).
     std::unique_ptr<QTextDocument> attributedString() const;
+    // That text as an HTML document, a paragraph per line; and its parts: the paragraphs of
+    // one page (empty for a page not in the selection), which a caller may gather page by
+    // page and wrap with htmlWithBody.
+    QString html() const;
+    QString htmlForPage(const PDFPageRef& page) const;
+    static QString htmlWithBody(const QString& body);
 
     // Adds the other selection's characters (the union); pages new to this selection are
     // appended in the other's order.

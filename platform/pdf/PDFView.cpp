@@ -208,6 +208,8 @@ void PDFView::updateScrollBars()
 
 void PDFView::setScaleFactor(double scale)
 {
+    if (!std::isfinite(scale))
+        return; // a stored or computed scale gone bad would stay in every zoom after it
     autoScales_ = false;
     applyScale(scale);
 }

@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QTransform>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,8 @@ public:
     // Lays out the pages again (after a change of page sizes, boxes or the page list).
     virtual void layoutDocumentView();
 
-    // Scale: pixels per point. Setting a scale switches auto-scaling off.
+    // Scale: pixels per point. Setting a scale switches auto-scaling off; a scale that is
+    // not a finite number is refused.
     double scaleFactor() const { return scaleFactor_; }
     void setScaleFactor(double scale);
     double minScaleFactor() const { return 0.1; }
@@ -174,6 +176,10 @@ public:
     // desktop) and named actions. Emits willPerformAction first; a handler that sets
     // `*handled` to true stops it.
     virtual void performAction(const std::shared_ptr<PDFAction>& action);
+    // Opens a link's address through the desktop: web and e-mail addresses at once, any
+    // other scheme only after the user agreed in a question on the window.
+    void openLinkURL(const QUrl& url);
+    static bool opensWithoutAsking(const QUrl& url);
 
     // The context menu for a click; the caller owns it. Holds Copy and the zoom commands.
     virtual QMenu* menuForEvent(const QContextMenuEvent* event);

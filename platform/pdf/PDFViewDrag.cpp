@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <algorithm>
 
 bool PDFView::autoscroll(const QPointF& point)
@@ -46,7 +45,7 @@ bool PDFView::dragSelectedText(const QPixmap& image, Qt::DropActions actions)
         return false;
     auto* data = new QMimeData;
     data->setText(text);
-    data->setHtml(selection_->attributedString()->toHtml());
+    data->setHtml(selection_->html());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     if (!image.isNull()) { // centred on the pointer

@@ -17,6 +17,8 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -208,8 +210,7 @@ void PDFView::performAction(const std::shared_ptr<PDFAction>& action)
     if (auto goTo = std::dynamic_pointer_cast<PDFActionGoTo>(action)) {
         goToDestination(goTo->destination());
     } else if (auto url = std::dynamic_pointer_cast<PDFActionURL>(action)) {
-        if (url->URL().isValid())
-            QDesktopServices::openUrl(url->URL());
+        openLinkURL(url->URL());
     } else if (auto named = std::dynamic_pointer_cast<PDFActionNamed>(action)) {
         switch (named->name()) {
         case kPDFActionNamedNextPage: goToNextPage(); break;
@@ -222,6 +223,37 @@ void PDFView::performAction(const std::shared_ptr<PDFAction>& action)
         }
     }
     // Go-tos into other files are the host's to open (willPerformAction).
+}
+
+bool PDFView::opensWithoutAsking(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+void PDFView::openLinkURL(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return;
+    if (opensWithoutAsking(url)) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    // A document's link may name a program, a file or a script: the user decides.
+    auto* question = new QMessageBox(QMessageBox::Warning, tr("Open this link?"), tr("Open this link?"),
+                                     QMessageBox::NoButton, window());
+    question->setInformativeText(tr("The link goes to “%1”, which is not a web or e-mail address. "
+                                    "Opening it may start a program or open a file.")
+                                     .arg(url.toDisplayString()));
+    question->addButton(QMessageBox::Cancel);
+    QAbstractButton* open = question->addButton(tr("Open"), QMessageBox::AcceptRole);
+    question->setWindowModality(Qt::WindowModal);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::buttonClicked, question, [url, open](QAbstractButton* button) {
+        if (button == open)
+            QDesktopServices::openUrl(url);
+    });
+    question->open();
 }
 
 // MARK: - Areas of interest and cursors

@@ -3,6 +3,7 @@
 #include "model/HVStampArtwork.h"
 #include "model/HVStampNode.h"
 #include "model/SKPDFAnnotationStamp.h"
+#include "platform/pdf/Fz.h"
 #include "tests/model/ModelAnnotationSupport.h"
 
 #include <QFile>
@@ -122,6 +123,49 @@ TEST(StampAnnotations, BuiltInNamesDrawTheirArtworkAndOnlyTheyFlatten)
         EXPECT_LE(target.width(), 200 + e);
         EXPECT_LE(target.height(), 50 + e);
     }
+}
+
+// The object the appearance of an annotation draws as "/Fm0" (its artwork), 0 without one.
+int artworkObjectOf(const PDFAnnotation& annotation)
+{
+    fz_context* c = fz::ctx();
+    pdf_obj* dict = annotation.object();
+    int number = 0;
+    fz::attempt([&] { number = pdf_to_num(c, pdf_dict_getp(c, dict, "AP/N/Resources/XObject/Fm0")); });
+    return number;
+}
+
+TEST(StampAnnotations, ADocumentHoldsOneCopyOfEachArtworkHoweverOftenItsStampsAreDrawn)
+{
+    auto doc = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const PDFPageRef page = doc->page(0);
+    const auto first = stampOn(page, QRectF(100, 100, 200, 50), "SBApproved");
+    const int artwork = artworkObjectOf(*first);
+    ASSERT_GT(artwork, 0);
+    fz_context* c = fz::ctx();
+    const int objects = pdf_xref_len(c, doc->pdf());
+    for (int i = 0; i < 5; ++i)
+        first->setBounds(QRectF(100, 100, 200 + 10 * i, 50)); // each a redraw
+    EXPECT_EQ(artworkObjectOf(*first), artwork);
+    EXPECT_LE(pdf_xref_len(c, doc->pdf()) - objects, 5) << "one new appearance stream per redraw, no more";
+    EXPECT_EQ(artworkObjectOf(*stampOn(page, QRectF(100, 300, 100, 25), "SBApproved")), artwork);
+    EXPECT_NE(artworkObjectOf(*stampOn(page, QRectF(100, 400, 100, 25), "SBFinal")), artwork);
+
+    // Another document gets a copy of its own, and the saved file shows the artwork.
+    auto other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const auto elsewhere = stampOn(other->page(0), QRectF(100, 100, 200, 50), "SBApproved");
+    ASSERT_GT(artworkObjectOf(*elsewhere), 0);
+    EXPECT_EQ(pdf_get_bound_document(c, pdf_dict_getp(c, elsewhere->object(), "AP/N/Resources/XObject/Fm0")),
+              other->pdf());
+    const auto reopened = PDFDocument::openData(doc->dataRepresentation());
+    ASSERT_TRUE(reopened);
+    const QImage before = page->render(1.0), after = reopened->page(0)->render(1.0);
+    int inked = 0;
+    for (int y = 792 - 150; y < 792 - 100; ++y)
+        for (int x = 100; x < 300; ++x)
+            inked += QColor(before.pixel(x, y)) != QColor(Qt::white);
+    EXPECT_GT(inked, 100) << "the artwork is drawn";
+    EXPECT_LT(fixtures::differingShare(before, after), 0.001);
 }
 
 TEST(StampAnnotations, PicturesAreFittedAndCentredInTheBounds)

@@ -85,6 +85,29 @@ TEST(HVStampNode, GroupsAreCutIntoRowsOfThree)
     EXPECT_TRUE(nodes[5]->title().isNull());
 }
 
+TEST(HVStampNode, APictureEntryShowsThePictureAtItsPath)
+{
+    QTemporaryDir dir;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString picturePath = dir.filePath("me.png");
+    ASSERT_TRUE(picture.save(picturePath));
+    const QString path = catalogue(dir.path(), "<dict><key>HVStampName</key><string>Mine</string>"
+                                               "<key>HVStampGroup</key><true/><key>HVStampImages</key><array>"
+                                               "<dict><key>HVStampName</key><string>CUSTOMIMAGE</string>"
+                                               "<key>HVStampCustomPath</key><string>" + picturePath
+                                                   + "</string></dict></array></dict>");
+    const auto nodes = HVStampNode::LoadWithContentOfFile(path);
+    ASSERT_EQ(nodes.size(), 2);
+    const auto stamp = nodes[1]->childAtIndex(0);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->customPath(), picturePath);
+    ASSERT_FALSE(stamp->image().isNull());
+    EXPECT_EQ(stamp->image().size(), QSizeF(40, 20));
+    EXPECT_EQ(QColor(stamp->image().bitmap(1).pixel(5, 5)), QColor(Qt::red));
+    EXPECT_TRUE(stamp->cursor().has_value());
+}
+
 TEST(HVStampNode, UnreadableCataloguesGiveNothing)
 {
     QTemporaryDir dir;

@@ -59,6 +59,18 @@ TEST_F(SelectionTest, CleanedTextContextAndPages)
     EXPECT_TRUE(hasString(*lines));
     EXPECT_FALSE(hasString(PDFSelection()));
 
+    // Without a layout of the text, hasString answers as the cleaned string does: white
+    // space and line breaks alone hold nothing, whichever page and range they are on.
+    const qsizetype spaces = text.indexOf(" 7 ");
+    PDFSelection blank(doc->page(0), {{int(text.indexOf("\n")), 1}, {int(spaces), 1}});
+    blank.addSelection(PDFSelection(doc->page(1), PDFTextRange{6, 1}));
+    PDFSelection lateText = blank;
+    lateText.addSelection(PDFSelection(doc->page(1), PDFTextRange{7, 4}));
+    for (const PDFSelection* selection : {&blank, &lateText, lines.get()})
+        EXPECT_EQ(hasString(*selection), !cleanedString(*selection).isEmpty()) << selection->string().toStdString();
+    EXPECT_FALSE(hasString(blank));
+    EXPECT_TRUE(hasString(lateText));
+
     const auto context = contextString(*find("the"));
     const QString shown = context->toPlainText();
     EXPECT_TRUE(shown.startsWith(QChar(0x2026)));

@@ -2,6 +2,7 @@
 #include "pdfview/HVFreeTextEditor.h"
 #include "pdfview/HVPDFView.h"
 #include "platform/UndoManager.h"
+#include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFViewEditorContainer.h"
@@ -9,7 +10,9 @@
 #include "tests/support/RenderFixtures.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -243,6 +246,67 @@ TEST_F(HVFreeTextEditorTest, ExistingBoxKeepsItsWidthAndEscapeOrNoChangeRegister
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(HVFreeTextEditorTest, TheViewFollowsABoxGrowingPastTheVisibleArea)
+{
+    view.resize(500, 300);
+    for (int pageIndex : {0, 1}) {
+        SCOPED_TRACE(pageIndex);
+        const PDFPageRef page = showPage(pageIndex, 1.5, QRectF(100, 500, 200, 100));
+        const PDFAnnotationRef box = addBox(page, QRectF(100, 560, 200, 20), "First line");
+        view.openFreeTextEditor(box, false);
+        ASSERT_TRUE(view.isFreeTextEditing());
+        const QRect start = editor()->geometry();
+        for (int line = 0; line < 40; ++line) {
+            QTest::keyClick(editor()->textView(), Qt::Key_Return);
+            type(QStringLiteral("line %1").arg(line));
+        }
+        // The box grew far past the viewport, and its newest part is in sight.
+        const QRectF grown = editor()->boundsForTextView();
+        EXPECT_GT(grown.height() * 1.5, 2 * view.viewport()->height());
+        const QRectF newest = view.convertRectFromPage(QRectF(grown.x(), grown.y(), grown.width(), 10), page);
+        EXPECT_TRUE(QRectF(view.viewport()->rect()).intersects(newest)) << "start " << start.y() << " newest "
+                                                                       << newest.y();
+        expectCovers(page, grown);
+        view.activeThisAnnotation(nullptr);
+        page->removeAnnotation(box);
+    }
+}
+
+TEST_F(HVFreeTextEditorTest, TheEditorDrawsTheBoxBorderSolidOrDashedAsTheBoxDoes)
+{
+    const PDFPageRef page = showPage(0, 2.0, QRectF(100, 400, 200, 200));
+    const struct {
+        int style;
+        std::optional<QVector<double>> pattern;
+        bool dashed;
+    } cases[] = {{kPDFBorderStyleSolid, std::nullopt, false}, {kPDFBorderStyleDashed, QVector<double>{6, 4}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dashed);
+        const auto box = std::static_pointer_cast<SKPDFAnnotationFreeText>(
+            addBox(page, QRectF(120, 500, 160, 40), "Bordered"));
+        box->setBorderStyleLineWidthDashPattern(c.style, 3, c.pattern);
+        box->setFontColor(QColor(0, 0, 200));
+        view.openFreeTextEditor(box, false);
+        ASSERT_TRUE(view.isFreeTextEditing());
+        const QImage shot = editor()->grab().toImage();
+        // Along the middle of the top border: runs of the border colour and gaps between.
+        int runs = 0;
+        bool inRun = false;
+        for (int x = 8; x < shot.width() - 8; ++x) {
+            const QColor pixel = shot.pixelColor(x, 3);
+            const bool border = pixel.blue() > 150 && pixel.red() < 100;
+            runs += border && !inRun;
+            inRun = border;
+        }
+        if (c.dashed)
+            EXPECT_GE(runs, 10);
+        else
+            EXPECT_EQ(runs, 1);
+        view.activeThisAnnotation(nullptr);
+        page->removeAnnotation(box);
+    }
+}
+
 TEST_F(HVFreeTextEditorTest, ABoxLeftEmptyIsRemovedWithUndoThatBringsItBackVisible)
 {
     const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
@@ -325,6 +389,79 @@ TEST_F(HVFreeTextEditorTest, AViewGoingAwayCommitsTheTypedText)
     other.reset();
     EXPECT_EQ(box->contents(), "Was kept");
     EXPECT_TRUE(box->shouldDisplay());
+}
+
+// Undo while typing takes back the typed text as a step of its own, so that redo brings it
+// back (and the file gets it); a new box with nothing typed goes with the undo of its making.
+TEST_F(HVFreeTextEditorTest, UndoWhileTypingTakesBackTheTextAndRedoKeepsIt)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 200, 200));
+    const PDFAnnotationRef box = makeBox(page, {150, 500});
+    type("Typed then undone");
+    // The window's Undo key reaches the undo manager from inside the editor.
+    QShortcut undoKey(QKeySequence::Undo, &view, nullptr, nullptr, Qt::ApplicationShortcut);
+    QObject::connect(&undoKey, &QShortcut::activated, &undo, &UndoManager::undo);
+    QTest::keySequence(editor()->textView(), QKeySequence::Undo);
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_EQ(box->page(), page);
+    EXPECT_EQ(box->contents(), "");
+    EXPECT_EQ(undo.redoActionName(), "Change Annotation Text");
+    undo.redo();
+    EXPECT_EQ(box->contents(), "Typed then undone");
+    undo.undo();
+    undo.undo();
+    EXPECT_TRUE(page->annotations().empty());
+    undo.redo();
+    undo.redo();
+    ASSERT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{box});
+    EXPECT_EQ(box->contents(), "Typed then undone");
+    EXPECT_TRUE(box->shouldDisplay());
+    view.activeThisAnnotation(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("redone.pdf");
+    ASSERT_TRUE(document->writeToFile(path));
+    const QString text = fixtures::textWithMutool(path, 0);
+    if (!text.isNull()) { // mutool reads the file back where it is installed
+        EXPECT_TRUE(text.contains("Typed then undone")) << text.toStdString();
+    }
+
+    const PDFAnnotationRef empty = makeBox(page, {150, 300});
+    ASSERT_TRUE(view.isFreeTextEditing());
+    undo.undo();
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_FALSE(empty->page());
+    EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{box});
+}
+
+// What the view holds of a document it stops showing ends with it: the typed text goes
+// into the old box, the note panels close, and keys act on nothing of the old document.
+TEST_F(HVFreeTextEditorTest, ReplacingTheDocumentCommitsItsEditorsAndSelectsNothing)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(100, 400, 300, 300));
+    const PDFAnnotationRef box = addBox(page, QRectF(120, 500, 120, 30), "Was");
+    PDFAnnotationRef note = PDFAnnotation::create("Text", QRectF(300, 600, 24, 24));
+    page->addAnnotation(note);
+    view.openNoteTextEditor(note);
+    view.activeThisAnnotation(box);
+    view.openFreeTextEditor(box, false);
+    ASSERT_TRUE(view.isFreeTextEditing());
+    ASSERT_EQ(view.noteTextEditors().size(), 1u);
+    type(" kept");
+
+    const PDFDocumentRef other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const size_t changes = delegate.changed.size();
+    view.setDocument(other);
+    EXPECT_EQ(delegate.changed.size(), changes); // the window shows the new document as it is
+    EXPECT_EQ(box->contents(), "Was kept");
+    EXPECT_TRUE(box->shouldDisplay());
+    EXPECT_FALSE(view.isFreeTextEditing());
+    EXPECT_TRUE(view.noteTextEditors().empty());
+    EXPECT_FALSE(view.activeAnnotation());
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &del);
+    view.updateAnnotationStrokeColorIfNeed(QColor(1, 2, 3));
+    EXPECT_EQ(page->annotations().size(), 2u);
+    EXPECT_NE(box->color(), QColor(1, 2, 3));
 }
 
 TEST_F(HVFreeTextEditorTest, SavedFileShowsTheTypedText)

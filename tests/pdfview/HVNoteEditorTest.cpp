@@ -4,6 +4,7 @@
 #include "pdfview/HVNoteEditor.h"
 #include "pdfview/HVPDFView.h"
 #include "pdfview/HVQVTextEditWindow.h"
+#include "platform/UndoManager.h"
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -122,6 +123,28 @@ TEST_F(HVNoteEditorTest, TypedTextSurvivesSaveAndReopenAndCountsAsAChange)
     const PDFAnnotationRef read = firstNote(reopened->page(0));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->contents(), "Call the printer\nabout page 3");
+}
+
+TEST_F(HVNoteEditorTest, ANoteLeavingItsPageClosesItsPanelAndKeepsTheTypedText)
+{
+    UndoManager undo;
+    view.setUndoManager(&undo);
+    const PDFAnnotationRef removed = addNote({100, 600}), replaced = addNote({200, 600}), kept = addNote({300, 600});
+    HVNoteEditor* editor = open(removed);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(open(replaced));
+    ASSERT_TRUE(open(kept));
+    type(editor, "Typed before the delete");
+    view.removeAnnotations({removed});
+    view.setNewAnnotationsToPageCheckChanged({kept}, page, true); // the arranged list without the other
+    settle();
+    ASSERT_EQ(view.noteTextEditors().size(), 1u);
+    EXPECT_EQ(view.noteTextEditors().front()->annotation(), kept);
+    EXPECT_EQ(removed->contents(), "Typed before the delete");
+    undo.undo();
+    EXPECT_EQ(removed->page(), page);
+    EXPECT_EQ(removed->contents(), "Typed before the delete");
+    view.setUndoManager(nullptr);
 }
 
 TEST_F(HVNoteEditorTest, CommitWithoutChangeMarksNothing)

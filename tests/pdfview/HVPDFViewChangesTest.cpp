@@ -321,9 +321,10 @@ TEST_F(HVPDFViewChangesTest, UndoingARemovalRestoresPagesAndDisplay)
     const PDFAnnotationRef shown = placed("Square", 0);
     const PDFAnnotationRef hidden = placed("Circle", 2);
     hidden->setShouldDisplay(false);
-    const PDFAnnotationRef active = placed("Ink", 1);
-    active->setShouldPrint(false);
-    view.activeThisAnnotation(active); // hidden while active, as it does not print
+    const PDFAnnotationRef active = placed("FreeText", 1);
+    active->setContents("Edited");
+    view.activeThisAnnotation(active);
+    view.openFreeTextEditor(active, false); // hidden while its text is edited
     ASSERT_FALSE(active->shouldDisplay());
     delegate.take();
     step([&] { view.removeAnnotations({shown, hidden, active}); });

@@ -300,6 +300,45 @@ TEST_F(HVPDFViewEditCommandsTest, PastePlacesAnnotationsAndTextInsideTheTargetPa
     EXPECT_EQ(first->annotations().size(), before);
 }
 
+TEST_F(HVPDFViewEditCommandsTest, ALongSelectionIsCopiedAsRichTextAndMarkedUpWhole)
+{
+    constexpr int kPages = 150;
+    Tab tab(fixtures::pdfWithPageCount(kPages));
+    auto all = std::make_shared<PDFSelection>();
+    for (int i = 0; i < kPages; ++i) {
+        const PDFPageRef page = tab.document->page(i);
+        all->addSelection(*page->selectionForRange(0, page->numberOfCharacters()));
+    }
+    tab.view.setCurrentSelection(all);
+    QApplication::clipboard()->setText("before");
+    tab.view.copyAttributedString();
+    const auto hasHtml = [] { return QApplication::clipboard()->mimeData()->hasHtml(); };
+    EXPECT_TRUE(QTest::qWaitFor(hasHtml));
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(mime->text(), all->string());
+    QTextDocument back;
+    back.setHtml(mime->html());
+    EXPECT_EQ(back.toPlainText(), all->string());
+
+    // Every page gets its markup; one step and one report hold them all.
+    tab.delegate.take();
+    tab.view.menuAddMarkupWithSelectionColorType(all, QColor(Qt::green), kPDFMarkupTypeUnderline);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab.undo.canUndo(); }));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < kPages; ++i) {
+        const auto annotations = tab.document->page(i)->annotations();
+        ASSERT_EQ(annotations.size(), 1u) << "page " << i;
+        EXPECT_EQ(annotations[0]->type(), "Underline");
+        EXPECT_EQ(annotations[0]->color(), QColor(Qt::green));
+    }
+    EXPECT_EQ(tab.delegate.take(), QStringList{QString("add %1").arg(kPages)});
+    EXPECT_EQ(tab.undo.undoActionName(), "Add Annotation");
+    tab.undo.undo();
+    for (int i = 0; i < kPages; ++i)
+        EXPECT_TRUE(tab.document->page(i)->annotations().empty()) << "page " << i;
+    EXPECT_FALSE(tab.undo.canUndo());
+}
+
 TEST_F(HVPDFViewEditCommandsTest, CopyPutsTextFirstThenTheCopyableAnnotation)
 {
     const QByteArray styled = fixtures::withStyledLine(
@@ -853,10 +892,10 @@ TEST_F(HVPDFViewEditCommandsTest, SaveAsShowsTheWrittenFileAndDropsTheOldUndoSte
     Tab tab(threePages());
     const PDFPageRef page = tab.document->page(0);
     const PDFAnnotationRef square = addSquare(page, {100, 100, 50, 50});
-    square->setShouldPrint(false); // shown only while it prints when active
+    square->setShouldPrint(false); // shown, printed or not, also while active
     tab.view.addAnnotationsToPage({SKPDFAnnotationSquare::initWithBounds({300, 300, 40, 40})}, page);
     tab.view.activeThisAnnotation(square);
-    ASSERT_FALSE(square->shouldDisplay());
+    ASSERT_TRUE(square->shouldDisplay());
     ASSERT_TRUE(tab.undo.canUndo());
 
     // A failed write keeps the document and its undo steps.

@@ -16,11 +16,16 @@
 #include "platform/pdf/PDFSelection.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +35,16 @@ struct CountingDelegate : HVPDFViewDelegate {
     void HVPDFViewDidAddAnnotations(HVPDFView*, const HVAnnotationList& list) override { added.push_back(list); }
     void HVPDFViewDidRemoveAnnotations(HVPDFView*, const HVAnnotationList& list) override { removed.push_back(list); }
     void HVPDFViewDidChangeAnnotations(HVPDFView*, const HVAnnotationList& list) override { changed.push_back(list); }
+};
+
+// Records the pages it is told to draw again from the live document.
+struct RedrawRecordingView : HVPDFView {
+    std::vector<PDFPageRef> redrawn;
+    void setNeedsDisplayForPage(const PDFPageRef& page) override
+    {
+        redrawn.push_back(page);
+        HVPDFView::setNeedsDisplayForPage(page);
+    }
 };
 
 // A signature of one 3-point stroke from (10, 10) to (70, 40).
@@ -107,7 +122,7 @@ protected:
     PDFDocumentRef document;
     CountingDelegate delegate;
     UndoManager undo;
-    HVPDFView view;
+    RedrawRecordingView view;
 };
 
 void expectNear(QPointF actual, QPointF expected, const char* what)
@@ -604,13 +619,40 @@ TEST_F(HVPDFViewInputTest, HandlesResizeByTheirSideAndUndoRestoresTheBounds)
         EXPECT_EQ(square->bounds(), start);
         EXPECT_FALSE(undo.canUndo());
     }
-    // On a page turned by 90 degrees any handle grows the box by the drag, at any zoom.
-    const PDFPageRef turned = showPage(1, 2.5, QRectF(80, 280, 200, 140));
-    const PDFAnnotationRef box = addSquare(turned, start);
-    view.activeThisAnnotation(box);
-    const QPointF grip = HVAnnotationOf(box)->topLeftRectWithScale(1).rect().center();
-    drag(toView(turned, grip), toView(turned, grip + QPointF(10, -10)));
-    EXPECT_EQ(box->bounds(), QRectF(100, 300, 110, 70));
+}
+
+// Handles and the pointer are both in page space: on a turned page as on an upright one the
+// grabbed corner stays under the pointer, dragged outwards or inwards.
+TEST_F(HVPDFViewInputTest, GrabbedCornersStayUnderThePointerOnEveryRotation)
+{
+    document = PDFDocument::openData(fixtures::pdfWithPages(
+        {{{612, 792}, 0, {}}, {{612, 792}, 90, {}}, {{612, 792}, 180, {}}, {{612, 792}, 270, {}}}));
+    ASSERT_TRUE(document);
+    view.setDocument(document);
+    const QRectF start(200, 300, 100, 80);
+    HVRectObj (HVAnnotation::*const corners[])(double) const = {
+        &HVAnnotation::topLeftRectWithScale, &HVAnnotation::topRightRectWithScale,
+        &HVAnnotation::bottomRightRectWithScale, &HVAnnotation::bottomLeftRectWithScale};
+    const double scale = 1.5;
+    for (int index = 0; index < 4; ++index) {
+        const PDFPageRef page = showPage(index, scale, start.adjusted(-40, -40, 40, 40));
+        const PDFAnnotationRef square = addSquare(page, start);
+        view.activeThisAnnotation(square);
+        for (size_t corner = 0; corner < std::size(corners); ++corner) {
+            for (QPointF by : {QPointF(24, 18), QPointF(-24, -18), QPointF(-24, 18)}) {
+                SCOPED_TRACE(testing::Message() << "rotation " << page->rotation() << ", corner " << corner << ", by "
+                                                << by.x() << "," << by.y());
+                const QPointF grip = toView(page, (HVAnnotationOf(square)->*corners[corner])(1).rect().center());
+                drag(grip, grip + by);
+                const QPointF now = toView(page, (HVAnnotationOf(square)->*corners[corner])(1).rect().center());
+                // Within the whole points the bounds are rounded to.
+                EXPECT_NEAR(now.x(), grip.x() + by.x(), scale + 0.5);
+                EXPECT_NEAR(now.y(), grip.y() + by.y(), scale + 0.5);
+                undo.undo();
+                EXPECT_EQ(square->bounds(), start);
+            }
+        }
+    }
 }
 
 TEST_F(HVPDFViewInputTest, LineEndsFollowTheMouseAndUndoPutsThemBack)
@@ -639,6 +681,185 @@ TEST_F(HVPDFViewInputTest, LineEndsFollowTheMouseAndUndoPutsThemBack)
     EXPECT_EQ(ends(), before);
     undo.redo();
     expectNear(ends().second, {260, 420}, "redone end");
+}
+
+} // namespace
+
+namespace {
+
+// A drag whose release never came (a menu or another window took the mouse) ends where the
+// pointer was last seen: at the next press, a move without the button, focus loss, a
+// context menu or a new document. What it moved is one step, and the next gesture is its own.
+TEST_F(HVPDFViewInputTest, ADragWhoseReleaseNeverCameEndsAtTheNextEvent)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 300));
+    const QRectF start(100, 300, 50, 50), moved(120, 290, 50, 50);
+    const PDFAnnotationRef square = addSquare(page, start);
+    const QPointF centre = toView(page, {125, 325}), elsewhere = toView(page, {300, 500});
+    const PDFDocumentRef other = PDFDocument::openData(fixtures::pdfWithPageCount(1));
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } enders[] = {
+        {"the next gesture's press", [&] { drag(elsewhere, elsewhere + QPointF(40, 40)); }},
+        {"a move without the button", [&] { send(QEvent::MouseMove, elsewhere, Qt::NoButton); }},
+        {"focus loss",
+         [&] {
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QCoreApplication::sendEvent(&view, &out);
+         }},
+        {"a context menu",
+         [&] {
+             QTimer::singleShot(0, [] {
+                 if (QWidget* menu = QApplication::activePopupWidget())
+                     menu->close();
+             });
+             QContextMenuEvent event(QContextMenuEvent::Mouse, elsewhere.toPoint(),
+                                     view.viewport()->mapToGlobal(elsewhere.toPoint()));
+             QCoreApplication::sendEvent(view.viewport(), &event);
+         }},
+        {"a new document", // which the rest of the drag leaves alone
+         [&] {
+             view.setDocument(other);
+             const QPointF onOther = toView(other->page(0), {300, 400});
+             send(QEvent::MouseMove, onOther, Qt::LeftButton);
+             send(QEvent::MouseButtonRelease, onOther, Qt::NoButton);
+             EXPECT_TRUE(other->page(0)->annotations().empty());
+             view.setDocument(document);
+             showPage(0, 1.0, QRectF(80, 280, 300, 300));
+         }},
+    };
+    for (const auto& ender : enders) {
+        SCOPED_TRACE(ender.name);
+        view.activeThisAnnotation(square);
+        send(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+        send(QEvent::MouseMove, centre + QPointF(20, 10), Qt::LeftButton);
+        ender.end();
+        EXPECT_EQ(square->page(), page);
+        EXPECT_EQ(square->bounds(), moved);
+        EXPECT_EQ(undo.undoActionName(), "Move Annotation");
+        drag(elsewhere, elsewhere + QPointF(40, 40)); // over empty page: moves nothing
+        EXPECT_EQ(square->bounds(), moved);
+        undo.undo();
+        EXPECT_EQ(square->bounds(), start);
+        undo.removeAllActions();
+    }
+}
+
+// An annotation deleted while it is dragged leaves the drag with nothing to do: no step
+// and no report for an annotation no longer on its page.
+TEST_F(HVPDFViewInputTest, DeletingDuringAMoveOrResizeEndsTheDrag)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(80, 280, 300, 300));
+    const QRectF start(100, 300, 60, 50);
+    for (const bool resize : {false, true}) {
+        SCOPED_TRACE(resize ? "resize" : "move");
+        const PDFAnnotationRef square = addSquare(page, start);
+        view.activeThisAnnotation(square);
+        const QPointF grip = toView(page, resize ? HVAnnotationOf(square)->topRightRectWithScale(1).rect().center()
+                                                 : start.center());
+        send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        send(QEvent::MouseMove, grip + QPointF(15, 10), Qt::LeftButton);
+        key(QEvent::KeyPress, Qt::Key_Delete);
+        const QRectF removedAt = square->bounds();
+        send(QEvent::MouseMove, grip + QPointF(40, 30), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grip + QPointF(40, 30), Qt::NoButton);
+        EXPECT_TRUE(page->annotations().empty());
+        EXPECT_EQ(undo.undoActionName(), "Remove Annotation");
+        EXPECT_TRUE(delegate.changed.empty());
+        undo.undo();
+        EXPECT_EQ(page->annotations(), std::vector<PDFAnnotationRef>{square});
+        EXPECT_EQ(square->bounds(), removedAt);
+        page->removeAnnotation(square);
+        undo.removeAllActions();
+    }
+}
+
+// Markup made by the tool over a selection across pages lies on each of them, and each is
+// drawn again.
+TEST_F(HVPDFViewInputTest, MarkupOverASelectionAcrossPagesRedrawsEachPage)
+{
+    showPage(0, 0.45, QRectF(0, 0, 612, 792));
+    view.selectAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentSelection() && !view.currentSelection()->isEmpty(); }));
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    view.redrawn.clear();
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolHighlight);
+    for (int index = 0; index < document->pageCount(); ++index) {
+        const PDFPageRef page = document->page(index);
+        EXPECT_EQ(page->annotations().size(), 1u) << index;
+        EXPECT_NE(std::find(view.redrawn.begin(), view.redrawn.end(), page), view.redrawn.end()) << index;
+    }
+}
+
+// Past the page's edge, what a gesture makes, a drag and the arrow keys stop at the edge of
+// the page as shown, where the mouse still reaches it; the preview stops there too.
+TEST_F(HVPDFViewInputTest, CreationMovesAndNudgesStayOnThePage)
+{
+    const PDFPageRef page = showPage(0, 1.0, QRectF(400, 0, 212, 200));
+    const QRectF box = page->boundsForBox(view.displayBox());
+    ASSERT_TRUE(view.visibleContentRect().contains(toView(page, {660, 60})));
+    ASSERT_TRUE(view.visibleContentRect().contains(toView(page, {605, 5})));
+    view.setSelectedViewMode(HVPDFViewModeAnnotate);
+    const struct {
+        unsigned tool;
+        QPointF from, to; // page space
+        QRectF made;      // null: nothing
+    } cases[] = {
+        {HVPDFAnnotationToolSquare, {520, 150}, {660, 60}, {520, 60, 92, 90}},
+        {HVPDFAnnotationToolCircle, {640, 150}, {660, 60}, {}}, // beside the page: no width on it
+        {HVPDFAnnotationToolText, {605, 5}, {605, 5}, {588, 0, 24, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        view.setSelectedAnnotationTool(c.tool);
+        const size_t before = page->annotations().size();
+        drag(toView(page, c.from), toView(page, c.to));
+        ASSERT_EQ(page->annotations().size(), before + (c.made.isNull() ? 0 : 1));
+        if (!c.made.isNull()) {
+            const QRectF bounds = page->annotations().back()->bounds();
+            expectNear(bounds.topLeft(), c.made.topLeft(), "origin");
+            expectNear(bounds.bottomRight(), c.made.bottomRight(), "far corner");
+        }
+    }
+    for (unsigned tool : {HVPDFAnnotationToolLine, HVPDFAnnotationToolFreeText}) {
+        SCOPED_TRACE(tool);
+        view.setSelectedAnnotationTool(tool);
+        drag(toView(page, {560, 100}), toView(page, {660, 40}));
+        const PDFAnnotationRef made = page->annotations().back();
+        if (auto line = std::dynamic_pointer_cast<PDFAnnotationLine>(made))
+            expectNear(made->bounds().topLeft() + line->endPoint(), {612, 40}, "line end");
+        else
+            EXPECT_TRUE(box.contains(made->bounds()));
+    }
+    view.unselectAllAnnotiaions();
+
+    // The preview of a line drawn out of the page ends at its edge.
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolLine);
+    send(QEvent::MouseButtonPress, toView(page, {560, 120}), Qt::LeftButton);
+    send(QEvent::MouseMove, toView(page, {660, 120}), Qt::LeftButton);
+    const QImage shown = view.viewport()->grab().toImage();
+    const int edge = int(std::ceil(view.frameForPage(page).right())) + 1, row = int(toView(page, {0, 120}).y());
+    int beyond = 0;
+    for (int x = edge; x < shown.width(); ++x)
+        for (int y = row - 4; y <= row + 4; ++y)
+            beyond += shown.pixelColor(x, y).blue() > shown.pixelColor(x, y).red() + 60;
+    EXPECT_EQ(beyond, 0);
+    send(QEvent::MouseButtonRelease, toView(page, {660, 120}), Qt::NoButton);
+
+    view.setSelectedViewMode(HVPDFViewModeSelect);
+    view.setSelectedAnnotationTool(HVPDFAnnotationToolNone);
+    const PDFAnnotationRef square = addSquare(page, {480, 250, 50, 50});
+    view.activeThisAnnotation(square);
+    ASSERT_TRUE(view.visibleContentRect().contains(toView(page, {665, 275})));
+    drag(toView(page, {505, 275}), toView(page, {665, 275}));
+    EXPECT_EQ(square->bounds(), QRectF(562, 250, 50, 50));
+    square->setBounds({300, 250, 50, 50});
+    for (int i = 0; i < 200; ++i) {
+        key(QEvent::KeyPress, Qt::Key_Right);
+        key(QEvent::KeyRelease, Qt::Key_Right);
+    }
+    EXPECT_EQ(square->bounds(), QRectF(562, 250, 50, 50));
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -66,7 +69,7 @@ TEST_F(HVPDFViewTest, ActivatingReportsEveryCallAndKeepsOneActive)
     const PDFAnnotationRef circle = addAnnotation("Circle", 0);
     square->setShouldPrint(false);
     view.activeThisAnnotation(square);
-    EXPECT_FALSE(square->shouldDisplay()); // an active annotation shows when it prints
+    EXPECT_TRUE(square->shouldDisplay()); // selecting hides nothing, printed or not
     view.activeThisAnnotation(square);
     view.activeThisAnnotation(circle);
     EXPECT_TRUE(square->shouldDisplay());
@@ -79,6 +82,76 @@ TEST_F(HVPDFViewTest, ActivatingReportsEveryCallAndKeepsOneActive)
     EXPECT_EQ(delegate.reports[2].annotations, HVAnnotationList{circle});
     EXPECT_TRUE(delegate.reports[3].annotations.empty());
     EXPECT_EQ(delegate.reports[3].who, HVWhoSelectPDFView);
+}
+
+// The file's flags decide what shows: selecting (in the view or from the sidebar), ending
+// the selection and editing a box's text leave them as they were.
+TEST_F(HVPDFViewTest, SelectingAndEditingLeaveTheFilesDisplayFlags)
+{
+    QByteArray pdf = fixtures::pdfWithPageCount(1);
+    const struct {
+        const char* subtype;
+        int flags;
+    } files[] = {{"Square", 0}, {"Square", 2 /* hidden */}, {"Circle", 4 /* print */},
+                 {"Square", 32 /* no view */}, {"FreeText", 0}};
+    for (const auto& f : files)
+        pdf = fixtures::withAnnotation(pdf, 0,
+                                       QByteArray("<< /Type /Annot /Subtype /") + f.subtype +
+                                           " /Rect [100 100 200 160] /Contents (Text) /DA (0 g /Helv 12 Tf) /F " +
+                                           QByteArray::number(f.flags) + " >>");
+    document = PDFDocument::openData(pdf);
+    ASSERT_TRUE(document);
+    view.setDocument(document);
+    view.show();
+    const std::vector<PDFAnnotationRef> annotations = document->page(0)->annotations();
+    ASSERT_EQ(annotations.size(), std::size(files));
+    for (size_t i = 0; i < annotations.size(); ++i) {
+        const PDFAnnotationRef& annotation = annotations[i];
+        SCOPED_TRACE(testing::Message() << files[i].subtype << " /F " << files[i].flags);
+        const bool shown = files[i].flags == 0 || files[i].flags == 4;
+        ASSERT_EQ(annotation->shouldDisplay(), shown);
+        for (HVWhoSelect who : {HVWhoSelectPDFView, HVWhoSelectLeftViewer}) {
+            view.activeThisAnnotationWhoSelect(annotation, who);
+            EXPECT_EQ(annotation->shouldDisplay(), shown);
+            view.activeThisAnnotation(nullptr);
+            EXPECT_EQ(annotation->shouldDisplay(), shown);
+        }
+        if (annotation->type() == QLatin1String("FreeText")) {
+            view.activeThisAnnotation(annotation);
+            view.openFreeTextEditor(annotation, false);
+            ASSERT_TRUE(view.isFreeTextEditing());
+            EXPECT_FALSE(annotation->shouldDisplay()); // the editor shows the text meanwhile
+            view.commitAllFreeTextEditor();
+            EXPECT_TRUE(annotation->shouldDisplay());
+        }
+        EXPECT_EQ(annotation->shouldPrint(), files[i].flags == 4);
+    }
+}
+
+// A scale that is not a number (from stored settings, say) would stay in every zoom after
+// it: it is refused wherever it comes in, and auto-scaling stays as it was.
+TEST_F(HVPDFViewTest, NonFiniteScalesAreRefused)
+{
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    const std::function<void(double)> entries[] = {
+        [&](double scale) { view.setScaleFactor(scale); },
+        [&](double scale) { view.setPhysicalScaleFactor(scale); },
+        [&](double scale) { view.applyPDFSettings({{"autoScales", false}, {"scaleFactor", scale}}); },
+    };
+    view.setScaleFactor(1.5);
+    for (double scale : bad) {
+        for (size_t entry = 0; entry < std::size(entries); ++entry) {
+            entries[entry](scale);
+            EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.5) << scale << " through entry " << entry;
+        }
+    }
+    view.zoomIn();
+    EXPECT_GT(view.scaleFactor(), 1.5);
+    EXPECT_TRUE(std::isfinite(view.scaleFactor()));
+    view.setAutoScales(true);
+    view.setScaleFactor(bad[0]);
+    EXPECT_TRUE(view.autoScales());
 }
 
 TEST_F(HVPDFViewTest, DeactivatingAnEmptyFreeTextRemovesIt)

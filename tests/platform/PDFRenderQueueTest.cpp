@@ -156,6 +156,25 @@ TEST(PDFRenderQueue, CacheStaysWithinItsBoundButKeepsThePagesAskedFor)
     EXPECT_TRUE(queue.image(doc->page(1).get(), size).isNull());
 }
 
+TEST(PDFRenderQueue, EditedPageDrawnInBandsBySeveralWorkersIsOneWholeImage)
+{
+    QStringList lines;
+    for (int i = 0; i < 42; ++i)
+        lines << QStringLiteral("Line %1 reaching well across the width of the page").arg(i + 1);
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{612, 792}, 0, lines}}));
+    PDFPageRef page = doc->page(0);
+    page->setRotation(180); // drawn from the live document from now on
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    for (double scale : {1.0, 1.5, 2.5}) {
+        SCOPED_TRACE(scale);
+        queue.request({{page, sizeAt(page, scale)}});
+        const QImage image = waitForImage(queue, page, sizeAt(page, scale));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LT(differingShare(image, page->render(scale)), 0.002);
+    }
+}
+
 TEST(PDFRenderQueue, RendersAPartOfAPage)
 {
     PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{200, 200}, 90, {"A part", "of a page"}}}));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,50 @@ TEST(UndoManagerTest, ExplicitGroupsNestAndEmptyGroupsLeaveNoStep)
     undo.undo();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(undo.canUndo());
+}
+
+// An edit still in progress (typed text not yet applied) is finished by the receivers of
+// willUndo: as a step of its own, and the one that undo then takes back.
+TEST(UndoManagerTest, WhatWillUndoRegistersIsTheStepUndone)
+{
+    UndoManager undo;
+    Value v{undo};
+    v.set(1, "Earlier");
+    endTurn();
+    int pending = 0; // the edit in progress, applied by the receiver
+    QObject::connect(&undo, &UndoManager::willUndo, [&] {
+        if (pending)
+            v.set(std::exchange(pending, 0), "Typing");
+    });
+    QObject::connect(&undo, &UndoManager::willRedo, [&] {
+        if (pending)
+            v.set(std::exchange(pending, 0), "Typing");
+    });
+    pending = 5;
+    undo.undo();
+    EXPECT_EQ(v.value, 1);
+    EXPECT_EQ(undo.redoActionName(), "Typing");
+    EXPECT_EQ(undo.undoActionName(), "Earlier");
+    undo.redo();
+    EXPECT_EQ(v.value, 5);
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(v.value, 0);
+
+    // A new edit finished by redo is a new change: there is nothing to redo after it.
+    pending = 7;
+    undo.redo();
+    EXPECT_EQ(v.value, 7);
+    EXPECT_FALSE(undo.canRedo());
+
+    // While an explicit group is open neither undo nor the signal happens.
+    QSignalSpy will(&undo, &UndoManager::willUndo);
+    undo.beginUndoGrouping();
+    undo.undo();
+    EXPECT_EQ(will.size(), 0);
+    undo.endUndoGrouping();
+    undo.undo();
+    EXPECT_EQ(will.size(), 1);
 }
 
 TEST(UndoManagerTest, NewRegistrationClearsRedo)

@@ -3,7 +3,13 @@
 #include "model/HVModelClasses.h"
 #endif
 
+#ifdef HV_TESTS_SHELL_APPLICATION
+#include "shell/HVApplication.h"
+using TestApplication = HVApplication;
+#else
 #include <QApplication>
+using TestApplication = QApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,12 +37,13 @@ private:
 // images work without a display; HV_TEST_PLATFORM names another platform for the tests of
 // what only a real display has (CTest runs those with xcb under xvfb-run). Programs of the
 // model and the layers above it get the model's documents, pages and annotations, as the
-// application does; the engine's own programs get the engine's classes.
+// application does; the engine's own programs get the engine's classes; the shell's run in
+// the application's own HVApplication.
 int main(int argc, char** argv)
 {
     const QByteArray platform = qgetenv("HV_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     QApplication::setOrganizationName("hvpdf-tests");
     QApplication::setApplicationName("hvpdf-tests");
     QTemporaryDir preferences;

@@ -6,10 +6,13 @@
 
 #include "foundation/ApplicationImages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPalette>
 #include <cmath>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace ImageExtensions;
@@ -77,7 +80,175 @@ double densityMismatch(const QImage& one, const QImage& two)
     return sum / (one.width() * one.height());
 }
 
+// The places where a straight edge of the image runs through the middle of pixels at `scale`:
+// three or more neighbouring pixels in a row (or column) that each lie between the pixels on
+// either side of that row by the same share, as a horizontal (vertical) edge covering part of
+// each does, while at twice the density the two halves of each pixel across the row differ (a
+// stripe one pixel wide in a colour between its neighbours' is drawn so). Curved edges cover
+// their pixels by changing shares and are not counted.
+QStringList edgesWithinPixels(const ScalableImage& image, int scale)
+{
+    const QImage bitmap = image.bitmap(scale), fine = image.bitmap(2 * scale);
+    // Premultiplied channels, in which coverage mixes linearly.
+    const auto channel = [](const QImage& in, QPoint p, int c) {
+        const QRgb v = in.pixel(p);
+        return (c == 0 ? qRed(v) : c == 1 ? qGreen(v) : qBlue(v)) / 255.0;
+    };
+    // The share of the way from the pixel before to the one after at which the pixel lies,
+    // when the two differ clearly and the pixel is their mix in every channel; otherwise none.
+    const auto share = [&](QPoint pixel, QPoint across) -> std::optional<double> {
+        int widest = 0;
+        double spread = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double d = std::abs(channel(bitmap, pixel + across, c) - channel(bitmap, pixel - across, c));
+            if (d > spread) {
+                spread = d;
+                widest = c;
+            }
+        }
+        if (spread < 0.3)
+            return std::nullopt;
+        const auto mixed = [&](int c, double t) {
+            const double a = channel(bitmap, pixel - across, c), b = channel(bitmap, pixel + across, c);
+            return a + t * (b - a);
+        };
+        const double a = channel(bitmap, pixel - across, widest), b = channel(bitmap, pixel + across, widest);
+        const double at = (channel(bitmap, pixel, widest) - a) / (b - a);
+        if (at < 0.12 || at > 0.88)
+            return std::nullopt;
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(channel(bitmap, pixel, c) - mixed(c, at)) > 0.05)
+                return std::nullopt;
+        }
+        // The pixel's two halves across the row, at twice the density.
+        const QPoint first = pixel * 2, second = first + across, along = QPoint(1, 1) - across;
+        double split = 0;
+        for (int c = 0; c < 3; ++c)
+            split = std::max(split, std::abs(channel(fine, first, c) + channel(fine, first + along, c) -
+                                             channel(fine, second, c) - channel(fine, second + along, c)) / 2);
+        return split >= 0.3 ? std::optional(at) : std::nullopt;
+    };
+    QStringList found;
+    for (const bool rows : {true, false}) {
+        const QPoint across = rows ? QPoint(0, 1) : QPoint(1, 0);
+        const int lines = rows ? bitmap.height() : bitmap.width(), length = rows ? bitmap.width() : bitmap.height();
+        for (int line = 1; line + 1 < lines; ++line) {
+            int run = 0;
+            double runShare = 0;
+            for (int i = 0; i <= length; ++i) {
+                // -1: the pixel lies between its neighbours by no share.
+                const double t = i < length ? share(rows ? QPoint(i, line) : QPoint(line, i), across).value_or(-1) : -1;
+                if (t >= 0 && run > 0 && std::abs(t - runShare) <= 0.06) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 3)
+                    found << QString("%1 %2 from %3, %4 pixels").arg(rows ? "row" : "column").arg(line).arg(i - run).arg(run);
+                run = t >= 0 ? 1 : 0;
+                runShare = t;
+            }
+        }
+    }
+    return found;
+}
+
+// The light and the dark palette the images are looked at on.
+QList<std::pair<const char*, QPalette>> palettes()
+{
+    const auto make = [](QColor window, QColor text) {
+        QPalette palette(window);
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        return palette;
+    };
+    return {{"light", make(QColor(208, 208, 208), Qt::black)}, {"dark", make(QColor(42, 42, 46), QColor(230, 230, 230))}};
+}
+
+// The application's palette while it lives.
+class PaletteInUse {
+public:
+    explicit PaletteInUse(const QPalette& palette) : previous_(QApplication::palette()) { QApplication::setPalette(palette); }
+    ~PaletteInUse() { QApplication::setPalette(previous_); }
+
+private:
+    QPalette previous_;
+};
+
+double luminance(QColor c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The highest contrast ratio (1 to 21) between the background and a pixel of the bitmap laid
+// over it, within `part` (points, y up; empty: everywhere).
+double strongestContrast(const QImage& bitmap, const QRectF& part, QColor background)
+{
+    const double s = bitmap.devicePixelRatio();
+    const QRect pixels = part.isEmpty() ? bitmap.rect()
+                                        : QRectF(part.x() * s, bitmap.height() - part.bottom() * s, part.width() * s,
+                                                 part.height() * s).toAlignedRect() & bitmap.rect();
+    const double base = luminance(background);
+    double strongest = 1;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = bitmap.pixelColor(x, y);
+            const double a = c.alphaF();
+            const QColor over = QColor::fromRgbF(c.redF() * a + background.redF() * (1 - a),
+                                                 c.greenF() * a + background.greenF() * (1 - a),
+                                                 c.blueF() * a + background.blueF() * (1 - a));
+            const double l = luminance(over);
+            strongest = std::max(strongest, (std::max(l, base) + 0.05) / (std::min(l, base) + 0.05));
+        }
+    }
+    return strongest;
+}
+
 } // namespace
+
+TEST(DrawnImages, StraightEdgesFallBetweenPixels)
+{
+    registerDrawnImages();
+    QList<std::pair<QString, ScalableImage>> images;
+    for (const Named& named : everyDrawnImage()) {
+        // The folder in it is the icon theme's picture.
+        if (qstrcmp(named.name, "ToolbarNewFolder") != 0)
+            images << std::pair(QString::fromLatin1(named.name), imageNamed(QString::fromLatin1(named.name)));
+    }
+    images << std::pair(QStringLiteral("SquareImageWithSize"), SquareImageWithSize({10, 10}))
+           << std::pair(QStringLiteral("CircleImageWithSize"), CircleImageWithSize({12, 12}))
+           << std::pair(QStringLiteral("DiamondImageWithSize"), DiamondImageWithSize({12, 12}));
+    for (const auto& [name, image] : images) {
+        for (const int scale : {1, 2}) {
+            const QStringList edges = edgesWithinPixels(image, scale);
+            EXPECT_TRUE(edges.isEmpty()) << name.toStdString() << " at " << scale << ": " << edges.join("; ").toStdString();
+        }
+    }
+}
+
+// The rotate arrows' outer arcs, whose edges run upright at the arrow's side, reach the side
+// with a whole pixel at 1x: the outermost pixel the white band covers in the rows beside its
+// centre (y 9 to 11) is covered fully, not in part.
+TEST(DrawnImages, RotateArrowsReachTheirSideWithWholePixels)
+{
+    registerDrawnImages();
+    const struct {
+        const char* name;
+        bool fromRight; // the side where the band turns
+    } cases[] = {{"ToolbarRotateLeft", true}, {"ToolbarRotateRight", false}};
+    for (const auto& c : cases) {
+        const QImage bitmap = imageNamed(c.name).bitmap(1);
+        for (const int y : {bitmap.height() - 11, bitmap.height() - 10}) { // rows y 10..11 and 9..10
+            for (int i = 0; i < bitmap.width(); ++i) {
+                const double white = qRed(bitmap.pixel(c.fromRight ? bitmap.width() - 1 - i : i, y)) / 255.0;
+                if (white > 0.1) {
+                    EXPECT_GT(white, 0.75) << c.name << " row " << y;
+                    break;
+                }
+            }
+        }
+    }
+}
 
 TEST(DrawnImages, EveryNameGivesAPictureOfItsSizeAtBothDensities)
 {
@@ -143,7 +314,8 @@ TEST(DrawnImages, ZoomToFitIsAFramedScreenWithCornerArrowHeads)
 }
 
 // Writes every drawn image, labelled, at 1x and 2x and as its 1x pixels enlarged three times,
-// into drawn-images.png beside the test program, for looking at.
+// on a light and on a dark palette, into drawn-images-light.png and drawn-images-dark.png beside
+// the test program, for looking at.
 TEST(DrawnImages, ContactSheetShowsEveryPicture)
 {
     registerDrawnImages();
@@ -158,30 +330,65 @@ TEST(DrawnImages, ContactSheetShowsEveryPicture)
             << std::pair(QStringLiteral("CircleImageWithSize 12"), CircleImageWithSize({12, 12}))
             << std::pair(QStringLiteral("DiamondImageWithSize 12"), DiamondImageWithSize({12, 12}));
 
-    const int columns = 4, cellWidth = 250, cellHeight = 118;
-    const int rows = int((entries.size() + columns - 1) / columns);
-    QImage sheet(columns * cellWidth, rows * cellHeight, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(QColor(208, 208, 208));
-    QPainter painter(&sheet);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    for (int i = 0; i < entries.size(); ++i) {
-        const auto& [name, image] = entries[i];
-        const QPoint cell((i % columns) * cellWidth + 6, (i / columns) * cellHeight + 4);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(cell, QSize(cellWidth - 8, 14)), Qt::AlignLeft | Qt::AlignVCenter, name);
-        QImage one = image.bitmap(1), two = image.bitmap(2);
-        ASSERT_FALSE(one.isNull()) << name.toStdString();
-        one.setDevicePixelRatio(1);
-        two.setDevicePixelRatio(1);
-        const QPoint top = cell + QPoint(0, 18);
-        painter.drawImage(top, one);
-        painter.drawImage(top + QPoint(40, 0), two);
-        painter.drawImage(top + QPoint(110, 0), one.scaled(one.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    for (const auto& [look, palette] : palettes()) {
+        SCOPED_TRACE(look);
+        const PaletteInUse inUse(palette);
+        const int columns = 4, cellWidth = 250, cellHeight = 118;
+        const int rows = int((entries.size() + columns - 1) / columns);
+        QImage sheet(columns * cellWidth, rows * cellHeight, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(palette.color(QPalette::Window));
+        QPainter painter(&sheet);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        for (int i = 0; i < entries.size(); ++i) {
+            const auto& [name, image] = entries[i];
+            const QPoint cell((i % columns) * cellWidth + 6, (i / columns) * cellHeight + 4);
+            painter.setPen(palette.color(QPalette::WindowText));
+            painter.drawText(QRect(cell, QSize(cellWidth - 8, 14)), Qt::AlignLeft | Qt::AlignVCenter, name);
+            QImage one = image.bitmap(1), two = image.bitmap(2);
+            ASSERT_FALSE(one.isNull()) << name.toStdString();
+            one.setDevicePixelRatio(1);
+            two.setDevicePixelRatio(1);
+            const QPoint top = cell + QPoint(0, 18);
+            painter.drawImage(top, one);
+            painter.drawImage(top + QPoint(40, 0), two);
+            painter.drawImage(top + QPoint(110, 0), one.scaled(one.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+        painter.end();
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString("drawn-images-%1.png").arg(look));
+        ASSERT_TRUE(sheet.save(path));
+        EXPECT_EQ(QImage(path).size(), sheet.size());
     }
-    painter.end();
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("drawn-images.png");
-    ASSERT_TRUE(sheet.save(path));
-    EXPECT_EQ(QImage(path).size(), sheet.size());
+}
+
+TEST(DrawnImages, DarkArtworkTakesThePalettesTextColour)
+{
+    registerDrawnImages();
+    const struct {
+        const char* name;
+        ScalableImage image;
+        QRectF part; // in points, y up; empty: the whole image
+    } cases[] = {
+        {"SquareImageWithSize", SquareImageWithSize({10, 10}), {}},
+        {"CircleImageWithSize", CircleImageWithSize({12, 12}), {}},
+        {"DiamondImageWithSize", DiamondImageWithSize({12, 12}), {}},
+        {"OutlineViewAdorn", imageNamed("OutlineViewAdorn"), {}},
+        {"ThumbnailViewAdorn", imageNamed("ThumbnailViewAdorn"), {}},
+        {"NoteViewAdorn", imageNamed("NoteViewAdorn"), {}},
+        {"SnapshotViewAdorn", imageNamed("SnapshotViewAdorn"), {}},
+        {"FindViewAdorn", imageNamed("FindViewAdorn"), {}},
+        {"GroupedFindViewAdorn", imageNamed("GroupedFindViewAdorn"), {}},
+        {"the menu badge of ToolbarTextNoteMenu", imageNamed("ToolbarTextNoteMenu"), {21, 7, 5, 3}},
+        {"the menu badge of ToolbarAddInkNoteMenu", imageNamed("ToolbarAddInkNoteMenu"), {21, 7, 5, 3}},
+    };
+    for (const auto& [look, palette] : palettes()) {
+        const PaletteInUse inUse(palette);
+        for (const auto& c : cases) {
+            for (const int scale : {1, 2}) {
+                EXPECT_GE(strongestContrast(c.image.bitmap(scale), c.part, palette.color(QPalette::Window)), 4.5)
+                    << c.name << " on the " << look << " palette at " << scale;
+            }
+        }
+    }
 }

@@ -59,3 +59,55 @@ TEST(SourceListCell, AHighlightedCellIsLoweredAndDrawsNoHighlight)
 }
 
 } // namespace
+
+namespace {
+
+// A row that takes focus by clicks and records the mouse events and context-menu requests it gets.
+class Row : public QWidget {
+public:
+    Row() { setFocusPolicy(Qt::ClickFocus); }
+    QStringList got;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { got << QString("press %1").arg(int(event->button())); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { got << "double"; }
+    void contextMenuEvent(QContextMenuEvent*) override { got << "menu"; }
+};
+
+TEST(PassThroughField, ClicksDoubleClicksContextMenusAndFocusGoToTheRow)
+{
+    QWidget window;
+    window.resize(200, 60);
+    auto* row = new Row;
+    row->setParent(&window);
+    row->setGeometry(0, 0, 200, 60);
+    auto* field = new HVTextFieldRightMouse("label", row);
+    field->setGeometry(10, 10, 120, 24);
+    kit::showWindow(window);
+    QWindow* handle = window.windowHandle();
+    const QPoint inField(40, 20);
+
+    // Through the window, as the window system delivers them: a right press also asks for a
+    // context menu.
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"left click", [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, inField); }, {"press 1"}},
+        {"right click", [&] { QTest::mouseClick(handle, Qt::RightButton, {}, inField); }, {"press 2", "menu"}},
+        {"double click", [&] { QTest::mouseDClick(handle, Qt::LeftButton, {}, inField); }, {"press 1", "double"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row->got.clear();
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(row->got, c.expected);
+        EXPECT_EQ(QApplication::focusWidget(), row) << "the click focuses the row, not the field";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the field shows no menu of its own";
+    }
+}
+
+} // namespace

@@ -87,3 +87,35 @@ TEST(LineHeight, CoversTheFontsWholeLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Responder, OnlyWidgetsLieInsideAView)
+{
+    QWidget view;
+    auto* child = new QWidget(&view);
+    auto* grandchild = new QWidget(child);
+    auto* controller = new QObject(&view);
+    QWidget sibling;
+    auto* dialog = new QWidget(&view, Qt::Dialog); // a window of its own
+    const struct {
+        const char* name;
+        const QObject* responder;
+        const QWidget* view;
+        bool inside;
+    } cases[] = {
+        {"the view itself", &view, &view, true},
+        {"a child", child, &view, true},
+        {"a grandchild", grandchild, &view, true},
+        {"the view in its child", &view, child, false},
+        {"a sibling", &sibling, &view, false},
+        {"a window it owns", dialog, &view, false},
+        {"an object that is no widget", controller, &view, false},
+        {"no view", child, nullptr, false},
+        {"no responder", nullptr, &view, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResponderExtensions::isDescendantOf(c.responder, c.view), c.inside) << c.name;
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
@@ -198,6 +199,47 @@ TEST_F(Table, TypingSelectsThroughTheHelperAndReloadsAskForNewStrings)
     auto replaced = table.typeSelectHelper();
     table.setTypeSelectHelper(nullptr);
     EXPECT_EQ(replaced->delegate(), nullptr);
+}
+
+TEST_F(Table, InputMethodsTypeIntoTheTypeAhead)
+{
+    delegate.tableViewTypeSelectHelperSelectionStrings = [](SKTableView*, SKTypeSelectHelper*) {
+        return QStringList{"zeta", "émile", "日本"};
+    };
+    table.setTypeSelectHelper(std::make_shared<SKTypeSelectHelper>());
+    model.item(2)->setEditable(false);
+    for (const int current : {-1, 0, 2}) {
+        if (current >= 0)
+            select(current);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(&table, &focusIn);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(&table, &query);
+        EXPECT_TRUE(query.value(Qt::ImEnabled).toBool()) << "the table takes input methods, current row " << current;
+    }
+    table.clearSelection();
+
+    QInputMethodEvent commit({}, {});
+    commit.setCommitString("é");
+    QApplication::sendEvent(&table, &commit);
+    EXPECT_EQ(table.selectedRowIndexes(), QList<int>({1}));
+}
+
+TEST_F(Table, CopyAndPasteKeysGoToTheDelegate)
+{
+    QApplication::clipboard()->setText("on the clipboard");
+    select(3);
+    key(Qt::Key_C, Qt::ControlModifier, "\x03");
+    key(Qt::Key_V, Qt::ControlModifier, "\x16");
+    EXPECT_EQ(copied, QList<QList<int>>({{3}}));
+    EXPECT_EQ(pasted, 1);
+    EXPECT_EQ(QApplication::clipboard()->text(), "on the clipboard") << "not the table's own copy of the cell";
+
+    delegate.tableViewCanCopyRowsWithIndexes = [](SKTableView*, const QList<int>&) { return false; };
+    key(Qt::Key_C, Qt::ControlModifier, "\x03");
+    EXPECT_EQ(copied.size(), 1);
+    EXPECT_EQ(beeps.count, 1) << "a copy the delegate refuses beeps, as its disabled menu item would";
+    EXPECT_EQ(QApplication::clipboard()->text(), "on the clipboard");
 }
 
 TEST_F(Table, RowCommandsFollowTheDelegatesTests)

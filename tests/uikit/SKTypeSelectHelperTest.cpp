@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 #include "uikit/SKTypeSelectHelper.h"
 
+#include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +285,50 @@ TEST(ContainsStringStartingAtWord, MatchesOnlyAtWordStarts)
             << c.text << " / " << c.string << " / " << c.options;
     }
     EXPECT_FALSE(containsStringStartingAtWordOptionsRange("ab cd", "cd", 0, 0, 4)) << "only within the range";
+}
+
+} // namespace
+
+namespace {
+
+// Sends the helper what an input method sends while composing (`preedit`) and when it commits.
+bool compose(SKTypeSelectHelper& helper, const QString& preedit, const QString& commit = {})
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    return helper.handleInputMethodEvent(&event);
+}
+
+TEST_F(TypeSelect, InputMethodsAndDeadKeysSearchForWhatTheyCommit)
+{
+    SKTypeSelectHelper helper;
+    FakeList list({"zeta", "émile", "étude", "東京", "日本"});
+    helper.setDelegate(&list);
+
+    // A dead key, then its letter: the input method composes "é".
+    EXPECT_FALSE(press(helper, Qt::Key_Dead_Acute)) << "a dead key types nothing itself";
+    EXPECT_TRUE(compose(helper, QString(QChar(0x00B4))));
+    EXPECT_FALSE(helper.isProcessing()) << "nothing is searched while composing";
+    EXPECT_TRUE(compose(helper, {}, "é"));
+    EXPECT_TRUE(type(helper, "t"));
+    EXPECT_EQ(helper.searchString(), "ét");
+    EXPECT_EQ(list.selections, QList<qsizetype>({1, 2}));
+    pause(helper);
+
+    // A CJK word composed in two parts; what is being composed is not part of the string.
+    list.selections.clear();
+    EXPECT_TRUE(compose(helper, "に"));
+    EXPECT_TRUE(compose(helper, {}, "日"));
+    EXPECT_TRUE(compose(helper, "ほん"));
+    EXPECT_EQ(helper.searchString(), "日");
+    EXPECT_TRUE(compose(helper, {}, "本"));
+    EXPECT_EQ(helper.searchString(), "日本");
+    EXPECT_EQ(list.selections, QList<qsizetype>({4}));
+    pause(helper);
+
+    EXPECT_FALSE(compose(helper, {}, "-")) << "a search starts with a letter or digit";
+    EXPECT_FALSE(compose(helper, {})) << "an empty event is nothing to take";
+    EXPECT_TRUE(list.failures.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "uikit/ZBTableDataDelegate.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -81,6 +82,58 @@ TEST_F(DataSource, SelectionIsReportedAndTheShouldSelectBlockCannotVeto)
     EXPECT_EQ(reports.last(), QVariantList({"a", "c"}));
     table.clearSelection();
     EXPECT_EQ(reports.last(), QVariantList());
+}
+
+TEST(DataSourceCells, CellViewsAreMadeForTheRowsInSightOnly)
+{
+    QTableView table;
+    table.resize(200, 150);
+    int made = 0;
+    auto source = ZBTableDataDelegate::initWithViewBasedTableViewCellIdentifierConfigureViewBlockCellHeightBlockDidSelectBlock(
+        &table, "",
+        [&made](int row, const QVariant&, int) {
+            ++made;
+            return new QLabel(QString::number(row));
+        },
+        [](int, const QVariant&) { return 20.0; }, {});
+    table.show();
+    QVariantList items;
+    for (int i = 0; i < 10000; ++i)
+        items << i;
+    source->handleTableViewData(items);
+    QApplication::processEvents();
+
+    // Each row in sight has its cell view in its place; no other row has one.
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int first = table.rowAt(0), last = table.rowAt(table.viewport()->height() - 1);
+        ASSERT_GE(first, 0);
+        ASSERT_GT(last, first);
+        for (int row = first; row <= last; ++row) {
+            auto* label = qobject_cast<QLabel*>(table.indexWidget(source->index(row, 0)));
+            ASSERT_NE(label, nullptr) << row;
+            EXPECT_EQ(label->text(), QString::number(row));
+            EXPECT_EQ(label->geometry(), table.visualRect(source->index(row, 0))) << row;
+        }
+        for (int row : {first - 1, last + 1, 0, 5000, 9999}) {
+            if (row < first || row > last) {
+                EXPECT_EQ(table.indexWidget(source->index(row, 0)), nullptr) << row;
+            }
+        }
+        EXPECT_LE(made, 3 * (last - first + 1)) << "cell views made";
+    };
+    check("filled");
+    made = 0;
+    table.scrollTo(source->index(5000, 0));
+    check("scrolled");
+    made = 0;
+    table.resize(200, 400);
+    QApplication::processEvents();
+    check("resized");
+    made = 0;
+    source->handleTableViewData(items);
+    QApplication::processEvents();
+    check("reloaded");
 }
 
 TEST(DataSourceCells, CellValuesComeFromTheCellBlockAndStandInForAMissingView)

@@ -1,0 +1,7 @@
+#include "PDFDocumentChangeNotice.h"
+
+PDFDocumentChangeNotice& PDFDocumentChangeNotice::center()
+{
+    static PDFDocumentChangeNotice notice;
+    return notice;
+}
