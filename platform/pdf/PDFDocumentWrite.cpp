@@ -106,8 +106,8 @@ int64_t tellSaveFile(fz_context*, void* state)
     return static_cast<QSaveFile*>(state)->pos();
 }
 
-// The temporary file of an open QSaveFile, read back through its descriptor (it has no
-// name of its own until it is committed).
+// The temporary file of an open QSaveFile, read back through its descriptor (QSaveFile
+// does not tell its name).
 class SaveFileTarget : public Target {
 public:
     explicit SaveFileTarget(QSaveFile& file)
