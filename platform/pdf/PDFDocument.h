@@ -129,7 +129,9 @@ public:
     void setOutlineRoot(const PDFOutlineRef& root);
 
     // Writing. Never writes over the file being read: a temporary file beside the target,
-    // then a rename; on failure the target keeps its bytes and false comes back. Like
+    // then a rename; on failure the target keeps its bytes and false comes back. The
+    // written copy is read back first: one that does not open with its password or holds
+    // other than pageCount() pages (as a damaged file's can) fails with a message. Like
     // every call here, on the main thread only: to write from another thread, take
     // dataRepresentation() here and hand the bytes over.
     bool writeToFile(const QString& path, const PDFWriteOptions& options = {}, QString* error = nullptr);
@@ -163,6 +165,9 @@ public:
     // The index of a page dictionary in the page tree, -1 when it is none of its pages;
     // from an index of all page objects made once per state of the tree.
     int indexForPageObject(pdf_obj* page);
+    // The pages the page tree of any MuPDF document reaches, counted as pageCount() counts
+    // a document's pages when it is opened.
+    static int treePageCountOf(pdf_document* doc);
     void markChanged() { unsaved_ = true; }
     void markPagesChanged();
 

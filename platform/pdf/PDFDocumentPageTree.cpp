@@ -91,40 +91,53 @@ struct PDFDocument::PageTree {
             objects.push_back(obj);
         }
     }
+
+    static std::shared_ptr<PageTree> of(pdf_document* doc);
 };
 
-PDFDocument::PageTree& PDFDocument::pageTree()
+// The tree of `doc` as read so far: its root and how many pages it holds.
+std::shared_ptr<PDFDocument::PageTree> PDFDocument::PageTree::of(pdf_document* doc)
 {
-    if (pageTree_)
-        return *pageTree_;
     fz_context* c = fz::ctx();
-    pageTree_ = std::make_shared<PageTree>();
+    auto tree = std::make_shared<PageTree>();
     // MuPDF throws for a tree whose /Count is negative: it gives no pages.
     int count = 0;
     int objects = 0;
     pdf_obj* root = nullptr;
     fz::attempt([&] {
-        objects = pdf_xref_len(c, doc_);
-        root = pdf_dict_getp(c, pdf_trailer(c, doc_), "Root/Pages");
-        count = pdf_count_pages(c, doc_);
+        objects = pdf_xref_len(c, doc);
+        root = pdf_dict_getp(c, pdf_trailer(c, doc), "Root/Pages");
+        count = pdf_count_pages(c, doc);
     });
     // Every page is an object of its own, so a count above the file's objects is not
     // believed (a /Count of 2147483647 would have us allocate for that many pages): the
     // whole tree is read, and the pages end with the last one it reaches.
     const bool absurd = count > objects;
-    pageTree_->count = size_t(std::clamp(count, 0, objects));
+    tree->count = size_t(std::clamp(count, 0, objects));
     if (root)
-        pageTree_->enter(c, root, pageTree_->count);
+        tree->enter(c, root, tree->count);
     else
-        pageTree_->byLookup = true;
-    if (absurd && pageTree_->count > 0) {
-        pageTree_->readTo(c, doc_, pageTree_->count - 1);
-        auto& found = pageTree_->objects;
+        tree->byLookup = true;
+    if (absurd && tree->count > 0) {
+        tree->readTo(c, doc, tree->count - 1);
+        auto& found = tree->objects;
         while (!found.empty() && !found.back())
             found.pop_back();
-        pageTree_->count = found.size();
+        tree->count = found.size();
     }
+    return tree;
+}
+
+PDFDocument::PageTree& PDFDocument::pageTree()
+{
+    if (!pageTree_)
+        pageTree_ = PageTree::of(doc_);
     return *pageTree_;
+}
+
+int PDFDocument::treePageCountOf(pdf_document* doc)
+{
+    return int(PageTree::of(doc)->count);
 }
 
 int PDFDocument::treePageCount()

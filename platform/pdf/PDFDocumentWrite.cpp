@@ -1,5 +1,6 @@
 // Writing the whole document: to a file (a temporary file beside the target, renamed
-// over it once complete) or to bytes, with the file's own encryption or another.
+// over it once complete) or to bytes, with the file's own encryption or another. What is
+// written is read back before it is handed out.
 
 #include "PDFDocument.h"
 
@@ -54,6 +55,44 @@ bool makeWriteOptions(const PDFWriteOptions& options, pdf_write_options& out, QS
     return true;
 }
 
+// Writes `doc` to `out`, which the caller made and drops.
+bool writeDocument(pdf_document* doc, fz_output* out, const pdf_write_options& options, QString* error)
+{
+    fz_context* c = fz::ctx();
+    return fz::attempt([&] {
+        pdf_write_document(c, doc, out, &options);
+        fz_close_output(c, out);
+    }, error);
+}
+
+// Where a document is written and read back from: bytes in memory, or the temporary file
+// of a save. The MuPDF calls are made inside fz::run by the caller.
+class Target {
+public:
+    virtual ~Target() = default;
+    // A new output writing from the start, over whatever an earlier one wrote.
+    virtual fz_output* output(fz_context* c) = 0;
+    // A stream over what was written.
+    virtual fz_stream* written(fz_context* c) = 0;
+};
+
+class BytesTarget : public Target {
+public:
+    ~BytesTarget() override { fz_drop_buffer(fz::ctx(), buffer_); }
+    fz_output* output(fz_context* c) override
+    {
+        fz_drop_buffer(c, buffer_);
+        buffer_ = nullptr;
+        buffer_ = fz_new_buffer(c, 64 * 1024);
+        return fz_new_output_with_buffer(c, buffer_);
+    }
+    fz_stream* written(fz_context* c) override { return fz_open_buffer(c, buffer_); }
+    QByteArray bytes() const { return fz::bytes(fz::ctx(), buffer_); }
+
+private:
+    fz_buffer* buffer_ = nullptr;
+};
+
 // An fz_output that writes into a QSaveFile. MuPDF asks for the position to record
 // object offsets; a failed write becomes a MuPDF error and ends the writing.
 void writeToSaveFile(fz_context* c, void* state, const void* data, size_t size)
@@ -67,56 +106,47 @@ int64_t tellSaveFile(fz_context*, void* state)
     return static_cast<QSaveFile*>(state)->pos();
 }
 
-// Writes `doc` to `out`, which the caller made and drops.
-bool writeDocument(pdf_document* doc, fz_output* out, const pdf_write_options& options, QString* error)
-{
-    fz_context* c = fz::ctx();
-    return fz::attempt([&] {
-        pdf_write_document(c, doc, out, &options);
-        fz_close_output(c, out);
-    }, error);
-}
+// The temporary file of an open QSaveFile, read back through its descriptor (QSaveFile
+// does not tell its name).
+class SaveFileTarget : public Target {
+public:
+    explicit SaveFileTarget(QSaveFile& file)
+        : file_(file), path_("/proc/self/fd/" + QByteArray::number(file.handle()))
+    {
+    }
+    fz_output* output(fz_context* c) override
+    {
+        if (!file_.seek(0) || !file_.resize(0))
+            fz_throw(c, FZ_ERROR_GENERIC, "cannot write the file");
+        fz_output* out = fz_new_output(c, 64 * 1024, &file_, writeToSaveFile, nullptr, nullptr);
+        out->tell = tellSaveFile;
+        return out;
+    }
+    fz_stream* written(fz_context* c) override { return fz_open_file(c, path_.constData()); }
 
-// The bytes of `doc` written with `options`; empty and a message on failure.
-QByteArray writeBytes(pdf_document* doc, const pdf_write_options& options, QString* error)
-{
-    fz_context* c = fz::ctx();
-    fz_buffer* buffer = nullptr;
-    fz_output* out = nullptr;
-    QByteArray data;
-    const bool ok = fz::attempt([&] {
-        buffer = fz_new_buffer(c, 64 * 1024);
-        out = fz_new_output_with_buffer(c, buffer);
-    }, error) && writeDocument(doc, out, options, error);
-    if (ok)
-        data = fz::bytes(c, buffer);
-    fz_drop_output(c, out);
-    fz_drop_buffer(c, buffer);
-    return data;
-}
+private:
+    QSaveFile& file_;
+    QByteArray path_;
+};
 
-// Whether `data` opens as a PDF that `password` unlocks (when it needs one) with `pages`
-// pages.
-bool opensWith(const QByteArray& data, const QString& password, int pages)
+// The pages the copy written to `target` holds once opened, and unlocked with `password`
+// when it needs one; -1 when it does not open.
+int writtenPageCount(Target& target, const QString& password)
 {
     fz_context* c = fz::ctx();
     const QByteArray utf8 = password.toUtf8();
-    fz_buffer* buffer = nullptr;
     fz_stream* stream = nullptr;
     pdf_document* doc = nullptr;
-    bool ok = false;
+    bool unlocked = false;
     fz::attempt([&] {
-        buffer = fz_new_buffer_from_shared_data(c, reinterpret_cast<const unsigned char*>(data.constData()),
-                                                size_t(data.size()));
-        stream = fz_open_buffer(c, buffer);
+        stream = target.written(c);
         doc = pdf_open_document_with_stream(c, stream);
-        ok = (!pdf_needs_password(c, doc) || pdf_authenticate_password(c, doc, utf8.constData()))
-             && pdf_count_pages(c, doc) == pages;
+        unlocked = !pdf_needs_password(c, doc) || pdf_authenticate_password(c, doc, utf8.constData());
     });
+    const int pages = unlocked ? PDFDocument::treePageCountOf(doc) : -1;
     pdf_drop_document(c, doc);
     fz_drop_stream(c, stream);
-    fz_drop_buffer(c, buffer);
-    return ok;
+    return pages;
 }
 
 // Puts back into the /Encrypt dictionary the password hashes MuPDF authenticated with.
@@ -143,33 +173,41 @@ void restoreEncryptDictionary(pdf_document* doc)
     });
 }
 
-// Whether the written file is encrypted, and so read back before it is handed out:
-// MuPDF's writer can produce files whose password no longer opens them.
-bool needsCheck(const PDFWriteOptions& options, bool encrypted)
+// Writes `doc` into `target`; the pages the written copy holds (see writtenPageCount), or
+// -2 and a message when writing failed.
+int writeOnce(pdf_document* doc, const pdf_write_options& options, const QString& password, Target& target,
+              QString* error)
 {
-    return options.encryption == PDFWriteOptions::Encryption::Keep ? encrypted
-                                                                   : options.encryption != PDFWriteOptions::Encryption::None;
+    fz_context* c = fz::ctx();
+    fz_output* out = nullptr;
+    const bool ok = fz::attempt([&] { out = target.output(c); }, error) && writeDocument(doc, out, options, error);
+    fz_drop_output(c, out);
+    return ok ? writtenPageCount(target, password) : -2;
 }
 
-// The bytes of `doc` written with `options`, once they open with `password` and have
-// as many pages as `doc`; written again with the /Encrypt dictionary restored when the
-// file's own encryption is kept; empty and a message when they still do not.
-QByteArray checkedBytes(pdf_document* doc, const pdf_write_options& options, const QString& password, QString* error)
+// Writes `doc` into `target` and reads the copy back: it must open, unlock with `password`
+// and hold the `pages` pages the document shows. MuPDF's writer can lose pages of a file it
+// had to repair, or write a file whose password no longer opens it; with the file's own
+// encryption kept, a failing copy is written once more with the /Encrypt dictionary
+// restored. False and a message when the copy still falls short.
+bool writeChecked(pdf_document* doc, const pdf_write_options& options, const QString& password, int pages,
+                  Target& target, QString* error)
 {
-    int pages = -1;
-    fz::attempt([&] { pages = pdf_count_pages(fz::ctx(), doc); });
-    QByteArray data = writeBytes(doc, options, error);
-    if (data.isEmpty() || opensWith(data, password, pages))
-        return data;
-    if (options.do_encrypt == PDF_ENCRYPT_KEEP) {
+    const bool encrypted = options.do_encrypt == PDF_ENCRYPT_KEEP ? doc->crypt != nullptr
+                                                                   : options.do_encrypt != PDF_ENCRYPT_NONE;
+    int held = writeOnce(doc, options, password, target, error);
+    if (held != pages && held != -2 && encrypted && options.do_encrypt == PDF_ENCRYPT_KEEP) {
         restoreEncryptDictionary(doc);
-        data = writeBytes(doc, options, error);
-        if (!data.isEmpty() && opensWith(data, password, pages))
-            return data;
+        held = writeOnce(doc, options, password, target, error);
     }
-    if (error)
-        *error = QStringLiteral("The document could not be written: the written file does not open with its password.");
-    return {};
+    if (held == -1 && error)
+        *error = encrypted ? QStringLiteral("The document could not be written: the written file does not open with its password.")
+                           : QStringLiteral("The document could not be written: the written file does not open.");
+    else if (held >= 0 && held != pages && error)
+        *error = QStringLiteral("The document could not be written: the written file holds %1 pages instead of %2.")
+                     .arg(held)
+                     .arg(pages);
+    return held == pages;
 }
 
 } // namespace
@@ -200,22 +238,8 @@ bool PDFDocument::writeToFile(const QString& path, const PDFWriteOptions& option
     }
     if (ok) {
         prepareForWrite();
-        if (needsCheck(options, isEncrypted())) {
-            const QByteArray data = checkedBytes(doc_, mupdfOptions, checkPassword(options), &message);
-            ok = !data.isEmpty();
-            if (ok && file.write(data) != data.size()) {
-                message = file.errorString();
-                ok = false;
-            }
-        } else {
-            fz_context* c = fz::ctx();
-            fz_output* out = nullptr;
-            ok = fz::attempt([&] {
-                out = fz_new_output(c, 64 * 1024, &file, writeToSaveFile, nullptr, nullptr);
-                out->tell = tellSaveFile;
-            }, &message) && writeDocument(doc_, out, mupdfOptions, &message);
-            fz_drop_output(c, out);
-        }
+        SaveFileTarget target(file);
+        ok = writeChecked(doc_, mupdfOptions, checkPassword(options), pageCount(), target, &message);
         // The rename: until here the target keeps its bytes; MuPDF goes on reading the
         // file it opened, which stays readable after it has been replaced.
         if (ok && (file.error() != QFileDevice::NoError || !file.commit())) {
@@ -245,9 +269,10 @@ QByteArray PDFDocument::dataRepresentation(const PDFWriteOptions& options, QStri
     }
     emit didBeginWrite();
     prepareForWrite();
-    const QByteArray data = needsCheck(options, isEncrypted())
-                                ? checkedBytes(doc_, mupdfOptions, checkPassword(options), error)
-                                : writeBytes(doc_, mupdfOptions, error);
+    BytesTarget target;
+    const QByteArray data = writeChecked(doc_, mupdfOptions, checkPassword(options), pageCount(), target, error)
+                                ? target.bytes()
+                                : QByteArray();
     emit didEndWrite();
     return data;
 }

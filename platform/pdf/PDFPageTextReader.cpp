@@ -21,7 +21,7 @@ struct PDFPageTextReader::Job : PDFRenderPool::Job {
         bool samePage = false;
         try {
             fz::run(c, [&] {
-                page = fz_load_page(c, &copy->super, index);
+                page = worker.loadPage(index);
                 samePage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj) == expected;
             });
             if (samePage) {

@@ -109,6 +109,29 @@ pdf_document* PDFRenderPool::Worker::document(const std::shared_ptr<const PDFRen
     return doc_;
 }
 
+fz_page* PDFRenderPool::Worker::loadPage(int index)
+{
+    fz_context* c = own_;
+    if (!treeMapped_ || index < 0 || index >= doc_->map_page_count)
+        return fz_load_page(c, &doc_->super, index);
+    // With the tree mapped, MuPDF 1.21 finds a page by loading its dictionary by number and
+    // never drops what that load keeps: each page loaded would hold its dictionary, and all
+    // it leads to, for good. Whatever the load left on the dictionary beyond the page's own
+    // reference is released here.
+    pdf_obj* dict = pdf_load_object(c, doc_, doc_->fwd_page_map[index]);
+    fz_page* page = nullptr;
+    fz_try(c)
+    {
+        const int before = pdf_obj_refs(c, dict);
+        page = fz_load_page(c, &doc_->super, index);
+        for (int surplus = pdf_obj_refs(c, dict) - before - 1; surplus > 0; --surplus)
+            pdf_drop_obj(c, dict);
+    }
+    fz_always(c) { pdf_drop_obj(c, dict); }
+    fz_catch(c) { fz_rethrow(c); }
+    return page;
+}
+
 void PDFRenderPool::Worker::close()
 {
     if (treeMapped_)

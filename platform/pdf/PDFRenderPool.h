@@ -54,6 +54,9 @@ public:
         // The worker's copy of the source's document, opened on first use; null when it
         // cannot be opened or unlocked, or the file is no longer the source's.
         pdf_document* document(const std::shared_ptr<const PDFRenderSource>& source);
+        // Page `index` of the copy document() opened, for fz_drop_page; on own(), inside
+        // fz::run.
+        fz_page* loadPage(int index);
 
     private:
         void close();

@@ -111,7 +111,6 @@ void PDFRenderQueue::Job::run(PDFRenderPool::Worker& worker)
         fz_device* dev = nullptr;
         fz_page* loaded = nullptr;
         fz_display_list* drawing = list;
-        fz_document* doc = copy ? &copy->super : nullptr;
         const int index = fileIndex;
         const int expected = objectNumber;
         const fz_matrix matrix = ctm;
@@ -129,7 +128,7 @@ void PDFRenderQueue::Job::run(PDFRenderPool::Worker& worker)
                 if (drawing) {
                     fz_run_display_list(c, drawing, dev, matrix, fz_infinite_rect, flags);
                 } else {
-                    loaded = fz_load_page(c, doc, index);
+                    loaded = worker.loadPage(index);
                     otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(loaded)->obj) != expected;
                     if (!otherPage)
                         fz_run_page(c, loaded, dev, matrix, flags);

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 using namespace UserDefaultsExtensions;
@@ -169,19 +171,39 @@ TEST_F(PreferencesTest, FontFormsKeepTheFaceAcrossARestart)
     }
 }
 
+// The style of the face fontconfig picks for a family or an alias on this machine: an alias
+// leads to whichever fonts are installed (Helvetica to DejaVu Sans Book, or to Nimbus Sans
+// Regular where that is installed).
+QString styleFontconfigPicks(const char* family)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* face = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* style = nullptr;
+    const QString picked = face && FcPatternGetString(face, FC_STYLE, 0, &style) == FcResultMatch
+                               ? QString::fromUtf8(reinterpret_cast<const char*>(style))
+                               : QString();
+    if (face)
+        FcPatternDestroy(face);
+    FcPatternDestroy(pattern);
+    return picked;
+}
+
 TEST_F(PreferencesTest, FontFormsReadNamesOfFamiliesAliasesAndFaces)
 {
     const QFont fallback("DejaVu Serif", 12);
     const struct {
         const char* name;
         bool found;
-        const char* style;
+        QString style;
     } cases[] = {
         {"DejaVuSans-BoldOblique", true, "Bold Oblique"}, // a face's PostScript name
         {"DejaVu Sans Bold", true, "Bold"},               // its full name
         {"DejaVu Sans", true, "Book"},                    // a family: its regular face
-        {"Sans", true, "Book"},                           // aliases, resolved by fontconfig
-        {"Helvetica", true, "Book"},
+        {"Sans", true, styleFontconfigPicks("Sans")},     // aliases, resolved by fontconfig
+        {"Helvetica", true, styleFontconfigPicks("Helvetica")},
         {"No Such Font Family 123", false, ""},
         {"NoSuchFace-Bold", false, ""},
     };

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,14 +53,17 @@ protected:
         page->addAnnotation(note);
         return note;
     }
-    // Opens the note's panel and lets it finish growing.
+    // Opens the note's panel and lets it finish growing: its animations delete themselves
+    // once they have run to their end, however long a busy machine takes for that.
     HVNoteEditor* open(const PDFAnnotationRef& note)
     {
         view.openNoteTextEditor(note);
-        QTest::qWait(300);
         for (HVNoteEditor* editor : view.noteTextEditors())
-            if (editor->annotation() == note)
+            if (editor->annotation() == note) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return editor->findChildren<QPropertyAnimation*>().isEmpty(); }))
+                    << "the panel is still growing";
                 return editor;
+            }
         return nullptr;
     }
     // Types the lines with Return between them.

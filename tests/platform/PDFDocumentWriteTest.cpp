@@ -289,3 +289,48 @@ TEST(PDFDocumentWrite, TruncatedFileIsRepairedOrRefusedNeverACrash)
         EXPECT_TRUE(!written.isEmpty() || !writeError.isEmpty()) << part;
     }
 }
+
+// A damaged file can hold two objects of one number. The table MuPDF rebuilds while saving
+// (on first reading the page whose header was damaged) takes the later one for the
+// catalog, and the writer would write a file without the pages the document shows: the
+// save fails and the file stays as it was, with or without encryption.
+TEST(PDFDocumentWrite, RepairLosingPagesWhileSavingFailsTheSave)
+{
+    const QByteArray plain = fixtures::pdfWithPageCount(5);
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        PDFWriteOptions::Encryption copy; // of a copy written beside it
+    } cases[] = {
+        {"plain", plain, Cipher::AES_128},
+        {"AES-128", fixtures::encrypted(plain, Cipher::AES_128, "user", "owner"), Cipher::None},
+        {"AES-256", fixtures::encrypted(plain, Cipher::AES_256, "user", "owner"), Cipher::Keep},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = fixtures::withObjectPosingAs(c.pdf, "/Type/Page/", "/Type/Catalog");
+        ASSERT_FALSE(damaged.isEmpty());
+        const QString path = fixtures::writeFile(dir.path(), c.name, damaged);
+        PDFDocumentRef doc = PDFDocument::openFile(path);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(!doc->isLocked() || doc->unlockWithPassword("user"));
+        ASSERT_EQ(doc->pageCount(), 5);
+
+        QString error;
+        EXPECT_FALSE(doc->writeToFile(path, {}, &error));
+        EXPECT_TRUE(error.contains("pages instead of 5.")) << error.toStdString();
+        EXPECT_EQ(readAll(path), damaged);
+        PDFWriteOptions copy;
+        copy.encryption = c.copy;
+        copy.userPassword = "user";
+        error.clear();
+        // Later writes fail too, however the writer's earlier run left the document.
+        EXPECT_FALSE(doc->writeToFile(dir.filePath("copy.pdf"), copy, &error));
+        EXPECT_TRUE(error.startsWith("The document could not be written: the written file")) << error.toStdString();
+        error.clear();
+        EXPECT_TRUE(doc->dataRepresentation({}, &error).isEmpty());
+        EXPECT_TRUE(error.startsWith("The document could not be written: the written file")) << error.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"AES-128", "AES-256", "plain"}));
+}

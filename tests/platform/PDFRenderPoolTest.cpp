@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -88,4 +89,31 @@ TEST(PDFRenderPool, AQueueGoneWhileItsPagesRenderGetsNothingMore)
         queue.reset(); // returns once its running work has stopped; queued results die with it
     }
     QTest::qWait(50); // a result posted to a deleted queue would crash here
+}
+
+// A worker loads the pages of its copy of the file again at every redraw: each load lets
+// go of the page's dictionary with the page, whichever page and however often, or the
+// copy's memory would grow with every page drawn.
+TEST(PDFRenderPool, WorkersLetGoOfThePagesTheyLoad)
+{
+    QTemporaryDir dir;
+    PDFDocumentRef doc = PDFDocument::openFile(fixtures::writeFile(dir.path(), "doc.pdf", fixtures::pdfWithPageCount(3)));
+    ASSERT_TRUE(doc);
+    PDFRenderPool::Worker worker(size_t(16) << 20);
+    pdf_document* copy = worker.document(PDFRenderSource::of(*doc));
+    ASSERT_TRUE(copy);
+    fz_context* c = worker.own();
+    for (const int index : {0, 2, 2, 1, 0}) {
+        SCOPED_TRACE(index);
+        const int number = pdf_to_num(fz::ctx(), doc->page(index)->object()); // the same in the copy
+        pdf_obj* dict = nullptr;
+        fz::run(c, [&] { dict = pdf_load_object(c, copy, number); });
+        const int held = pdf_obj_refs(c, dict);
+        fz_page* page = nullptr;
+        fz::run(c, [&] { page = worker.loadPage(index); });
+        EXPECT_EQ(reinterpret_cast<pdf_page*>(page)->obj, dict);
+        fz_drop_page(c, page);
+        EXPECT_EQ(pdf_obj_refs(c, dict), held);
+        pdf_drop_obj(c, dict);
+    }
 }

@@ -191,6 +191,26 @@ QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content)
     return damaged;
 }
 
+QByteArray withObjectPosingAs(const QByteArray& pdf, const QByteArray& content, const QByteArray& other)
+{
+    // Where the header "N 0 obj" of the object holding `text` starts, and its length up to " 0 obj".
+    auto header = [&](const QByteArray& text, qsizetype* length) -> qsizetype {
+        const qsizetype object = pdf.lastIndexOf(" 0 obj", pdf.indexOf(text));
+        const qsizetype line = pdf.lastIndexOf('\n', object) + 1;
+        *length = object - line;
+        return pdf.indexOf(text) < 0 || object < 0 ? -1 : line;
+    };
+    qsizetype renamedLength = 0, otherLength = 0;
+    const qsizetype renamed = header(content, &renamedLength);
+    const qsizetype taken = header(other, &otherLength);
+    if (renamed < 0 || taken < 0 || taken >= renamed || otherLength > renamedLength)
+        return {};
+    // Padded in front, so that no offset in the table moves.
+    QByteArray damaged = pdf;
+    damaged.replace(renamed, renamedLength, pdf.mid(taken, otherLength).rightJustified(renamedLength, ' '));
+    return damaged;
+}
+
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object)
 {
     return rewrite(pdf, pdf_default_write_options, [&](fz_context* c, pdf_document* doc) {

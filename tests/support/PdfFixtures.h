@@ -41,6 +41,12 @@ QByteArray withBrokenXref(const QByteArray& pdf);
 // first reads that object.
 QByteArray withMisplacedObject(const QByteArray& pdf, const QByteArray& content);
 
+// `pdf`, as MuPDF writes it, with the header of the first object whose text holds
+// `content` giving the number of the first object holding `other` (which must come earlier
+// in the file). The table still finds both; once MuPDF rebuilds it, on first reading the
+// renamed object, that object takes the other's place.
+QByteArray withObjectPosingAs(const QByteArray& pdf, const QByteArray& content, const QByteArray& other);
+
 // `pdf` with the catalog entry `key` set to `object`, written in PDF syntax.
 QByteArray withCatalogEntry(const QByteArray& pdf, const char* key, const QByteArray& object);
 
