@@ -92,17 +92,6 @@ void SelectAllAndCopy_View(benchmark::State& state)
     state.counters["characters"] = double(copied);
 }
 
-double residentMegabytes()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return -1;
-}
-
 void processEventsFor(int ms)
 {
     QElapsedTimer timer;
@@ -137,13 +126,13 @@ void ScrollThroughAndIdle_View(benchmark::State& state)
                     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
             }
             screen = std::max(screen, shown / (1 << 20));
-            peak = std::max(peak, residentMegabytes());
+            peak = std::max(peak, bench::residentMegabytes());
             if (bar->value() == bar->maximum())
                 break;
             bar->setValue(bar->value() + view.viewport()->height());
         }
         processEventsFor(4000);
-        rss = residentMegabytes();
+        rss = bench::residentMegabytes();
     }
     state.counters["rss_after_idle_mb"] = rss;
     state.counters["peak_rss_mb"] = peak;
