@@ -281,7 +281,7 @@ TEST(AnnotationBase, LinkURLsOfAFilesActions)
     } cases[] = {
         {"<< /S /GoToR /F (other.pdf) /D [0 /Fit] >>", "docs/other.pdf"},
         {"<< /S /GoToR /F (../up.pdf) >>", "up.pdf"},
-        {"<< /S /GoToR /F << /Type /Filespec /F (sub/spec.pdf) >> >>", "docs/sub/spec.pdf"},
+        {"<< /S /GoToR /F << /Type /Filespec /F (sub/other.pdf) >> >>", "docs/sub/other.pdf"},
         {"<< /S /GoToR /F (/abs/x.pdf) >>", "/abs/x.pdf"},
         {"<< /S /URI /URI (https://example.org/a) >>", "https://example.org/a"},
         {"<< /S /URI /URI 42 >>", ""},
