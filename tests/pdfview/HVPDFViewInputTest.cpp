@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -90,6 +91,8 @@ protected:
     {
         QWidget* target = view.viewport();
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        // The pointer is where the events happen, as the deferred cursor refresh reads it.
+        QCursor::setPos(target->mapToGlobal(at.toPoint()));
         QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(target, &event);
         QCoreApplication::processEvents(); // each event in its own turn, as from the window system
