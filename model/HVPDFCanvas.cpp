@@ -1,6 +1,7 @@
 #include "HVPDFCanvas.h"
 
-#include "platform/FontFaces.h"
+#include "HVTextFaces.h"
+
 #include "platform/pdf/PDFPage.h"
 
 #include <QGlyphRun>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -271,93 +271,6 @@ QByteArray HVPDFCanvas::fontNamed(const QByteArray& fontFile)
     return it.value();
 }
 
-namespace {
-
-QString faceKey(const QRawFont& font)
-{
-    return font.familyName() + '\n' + font.styleName() + '\n' + QString::number(font.weight()) + '\n' +
-           QString::number(int(font.style()));
-}
-
-bool isEmbeddable(const QRawFont& font)
-{
-    static QHash<QString, bool> known;
-    const QString key = faceKey(font);
-    auto it = known.constFind(key);
-    if (it == known.cend())
-        it = known.insert(key, PDFAppearance::Font::canEmbed(HVPDFCanvas::fontFileOf(font)));
-    return it.value();
-}
-
-// Whether the run can be written as it is: its face can be embedded and has its glyphs.
-bool isWritable(const QGlyphRun& run)
-{
-    return isEmbeddable(run.rawFont()) && !run.glyphIndexes().contains(0);
-}
-
-bool hasCharacters(const QRawFont& font, const QString& text)
-{
-    for (const char32_t ch : text.toUcs4())
-        if (!font.supportsCharacter(ch))
-            return false;
-    return true;
-}
-
-// The faces that text in a font that cannot be embedded falls back to: those like it that
-// can be, closest first. Each is made and checked once, when a text first needs it.
-class FallbackFaces {
-public:
-    explicit FallbackFaces(const QRawFont& like)
-    {
-        QFont font(like.familyName());
-        font.setStyleName(like.styleName());
-        font.setWeight(QFont::Weight(like.weight()));
-        font.setStyle(like.style());
-        candidates_ = FontFaces::outlineFacesLike(font);
-    }
-
-    // The first face that has all the characters of the text; else the first face, which
-    // draws "?" in their place. Invalid when no face can be embedded.
-    std::pair<QRawFont, bool> faceFor(const QString& text)
-    {
-        QRawFont first;
-        for (qsizetype i = 0; i < candidates_.size(); ++i) {
-            const QRawFont face = faceAt(i);
-            if (!face.isValid())
-                continue;
-            if (hasCharacters(face, text))
-                return {face, true};
-            if (!first.isValid())
-                first = face;
-        }
-        return {first, false};
-    }
-
-private:
-    QRawFont faceAt(qsizetype i)
-    {
-        while (faces_.size() <= i) {
-            const QRawFont face = QRawFont::fromFont(candidates_[faces_.size()]);
-            faces_.append(face.isValid() && isEmbeddable(face) ? face : QRawFont());
-        }
-        return faces_[i];
-    }
-
-    QList<QFont> candidates_;
-    QList<QRawFont> faces_; // made so far, invalid where a face cannot be embedded
-};
-
-FallbackFaces& fallbackFacesLike(const QRawFont& font)
-{
-    static QHash<QString, std::shared_ptr<FallbackFaces>> known;
-    std::shared_ptr<FallbackFaces>& faces = known[faceKey(font)];
-    if (!faces)
-        faces = std::make_shared<FallbackFaces>(font);
-    return *faces;
-}
-
-} // namespace
-
 void HVPDFCanvas::appendGlyphs(QByteArray& text, const QRawFont& font, const QList<quint32>& glyphs,
                                const QList<QPointF>& positions, QPointF origin)
 {
@@ -388,7 +301,7 @@ void HVPDFCanvas::appendFallbackText(QByteArray& text, const QGlyphRun& run, con
 {
     const QRawFont font = run.rawFont();
     const QPointF start = run.positions().value(0);
-    auto [face, complete] = fallbackFacesLike(font).faceFor(characters);
+    auto [face, complete] = HVTextFaces::fallbackFaceFor(font, characters);
     if (face.isValid()) {
         face.setPixelSize(font.pixelSize());
         const QList<quint32> glyphs = face.glyphIndexesForString(complete ? characters : QStringLiteral("?"));
@@ -427,7 +340,7 @@ void HVPDFCanvas::drawTextLayout(const QTextLayout& layout, QPointF topLeft, con
         const QTextLine line = layout.lineAt(l);
         const QList<QGlyphRun> runs = line.glyphRuns();
         QByteArray text = "BT\n";
-        if (std::all_of(runs.begin(), runs.end(), isWritable)) {
+        if (std::all_of(runs.begin(), runs.end(), HVTextFaces::isWritable)) {
             for (const QGlyphRun& run : runs)
                 appendGlyphs(text, run.rawFont(), run.glyphIndexes(), run.positions(), origin);
         } else {
@@ -441,7 +354,7 @@ void HVPDFCanvas::drawTextLayout(const QTextLayout& layout, QPointF topLeft, con
                 if (to <= from)
                     break;
                 for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
-                    if (isWritable(run))
+                    if (HVTextFaces::isWritable(run))
                         appendGlyphs(text, run.rawFont(), run.glyphIndexes(), run.positions(), origin);
                     else if (!layout.text().mid(from, to - from).trimmed().isEmpty())
                         appendFallbackText(text, run, layout.text().mid(from, to - from), origin);
@@ -464,7 +377,7 @@ PDFAppearance HVPDFCanvas::appearance(const QRectF& bbox) const
 QByteArray HVPDFCanvas::fontFileOf(const QRawFont& font)
 {
     static QHash<QString, QByteArray> files;
-    const QString key = faceKey(font);
+    const QString key = HVTextFaces::faceKey(font);
     auto it = files.constFind(key);
     if (it != files.cend())
         return it.value();

@@ -169,8 +169,9 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
         const PDFAppearance::Font& wanted = it.value();
         const bool embedded = PDFAppearance::Font::canEmbed(wanted.fontFile);
         const QByteArray subset = embedded ? fontSubset(wanted.fontFile, wanted.glyphs) : QByteArray();
-        const QByteArray tag = subsetTag(subset) + '+';
         const QByteArray standard = wanted.standardName.isEmpty() ? QByteArray("Helvetica") : wanted.standardName;
+        const bool isSubset = embedded && !subset.isSharedWith(wanted.fontFile);
+        const QByteArray tag = isSubset ? subsetTag(subset) + '+' : QByteArray();
         fz_buffer* buffer = nullptr;
         fz_font* font = nullptr;
         pdf_obj* ref = nullptr;
@@ -178,13 +179,13 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
             pdf_obj* fonts = pdf_dict_get(c, resources, PDF_NAME(Font));
             if (!fonts)
                 fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), 1);
-            // MuPDF keeps one font object per font file and document, so redrawing an
-            // appearance reuses the embedded file instead of adding another copy.
+            // MuPDF keeps one font object per font file (a subset) and document, so redrawing
+            // the same glyphs reuses the embedded file instead of adding another copy.
             if (embedded) {
                 buffer = fz::newBuffer(c, subset);
                 font = fz_new_font_from_buffer(c, nullptr, buffer, 0, 0);
                 ref = pdf_add_cid_font(c, doc, font);
-                if (subset.size() != wanted.fontFile.size())
+                if (isSubset)
                     nameSubset(c, ref, tag);
             } else {
                 font = fz_new_base14_font(c, standard.constData());

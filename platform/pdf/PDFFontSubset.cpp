@@ -25,12 +25,8 @@ using Font = HB<hb_font_t, hb_font_destroy>::Ref;
 using Set = HB<hb_set_t, hb_set_destroy>::Ref;
 using Input = HB<hb_subset_input_t, hb_subset_input_destroy>::Ref;
 
-} // namespace
-
-QByteArray fontSubset(const QByteArray& fontFile, const QSet<quint32>& glyphs)
+QByteArray subsetOf(const QByteArray& fontFile, const QSet<quint32>& glyphs)
 {
-    if (glyphs.isEmpty())
-        return fontFile;
     const Blob blob(hb_blob_create(fontFile.constData(), unsigned(fontFile.size()), HB_MEMORY_MODE_READONLY, nullptr,
                                    nullptr));
     const Face face(hb_face_create(blob.get(), 0));
@@ -61,6 +57,23 @@ QByteArray fontSubset(const QByteArray& fontFile, const QSet<quint32>& glyphs)
     unsigned length = 0;
     const char* data = hb_blob_get_data(out.get(), &length);
     return length ? QByteArray(data, qsizetype(length)) : fontFile;
+}
+
+} // namespace
+
+QByteArray fontSubset(const QByteArray& fontFile, const QSet<quint32>& glyphs)
+{
+    if (glyphs.isEmpty())
+        return fontFile;
+    // The last subset is kept: moving or restyling a box redraws the same glyphs.
+    static QByteArray lastFile, lastSubset;
+    static QSet<quint32> lastGlyphs;
+    if (glyphs != lastGlyphs || fontFile != lastFile) {
+        lastSubset = subsetOf(fontFile, glyphs);
+        lastFile = fontFile;
+        lastGlyphs = glyphs;
+    }
+    return lastSubset;
 }
 
 QByteArray subsetTag(const QByteArray& subset)
