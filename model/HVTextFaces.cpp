@@ -11,8 +11,9 @@ namespace HVTextFaces {
 
 QString faceKey(const QRawFont& font)
 {
+    // The header table tells apart faces of one name in several files (Type 1 and CFF).
     return font.familyName() + '\n' + font.styleName() + '\n' + QString::number(font.weight()) + '\n' +
-           QString::number(int(font.style()));
+           QString::number(int(font.style())) + '\n' + QString::fromLatin1(font.fontTable("head").toHex());
 }
 
 namespace {
@@ -69,13 +70,18 @@ private:
     QRawFont faceAt(qsizetype i)
     {
         while (faces_.size() <= i) {
-            const QRawFont face = QRawFont::fromFont(candidates_[faces_.size()]);
+            // From its file where the face is the file's first: a family can have faces of
+            // several formats (Type 1 and CFF), and its name may lead to the other one.
+            const FontFaces::FaceFile& candidate = candidates_[faces_.size()];
+            QRawFont face = candidate.index == 0 ? QRawFont(candidate.path, 12) : QRawFont();
+            if (!face.isValid())
+                face = QRawFont::fromFont(candidate.font);
             faces_.append(face.isValid() && isEmbeddable(face) ? face : QRawFont());
         }
         return faces_[i];
     }
 
-    QList<QFont> candidates_;
+    QList<FontFaces::FaceFile> candidates_;
     QList<QRawFont> faces_; // made so far, invalid where a face cannot be embedded
 };
 

@@ -166,7 +166,7 @@ std::optional<QFont> fontOfFaceName(const QString& name)
     return std::nullopt;
 }
 
-QList<QFont> outlineFacesLike(const QFont& font)
+QList<FaceFile> outlineFacesLike(const QFont& font)
 {
     Pattern pattern = patternOfFont(font);
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -174,7 +174,7 @@ QList<QFont> outlineFacesLike(const QFont& font)
     FcResult result = FcResultNoMatch;
     const FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
     std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> covered(FcCharSetCreate(), &FcCharSetDestroy);
-    QList<QFont> faces;
+    QList<FaceFile> faces;
     for (int i = 0; sorted && i < sorted->nfont; ++i) {
         FcPattern* face = sorted->fonts[i];
         const QString format = stringOf(face, FC_FONTFORMAT);
@@ -184,7 +184,7 @@ QList<QFont> outlineFacesLike(const QFont& font)
             FcCharSetIsSubset(characters, covered.get()))
             continue;
         FcCharSetMerge(covered.get(), characters, nullptr);
-        faces.append(fontOfFace(face));
+        faces.append({stringOf(face, FC_FILE), integerOf(face, FC_INDEX, 0), fontOfFace(face)});
     }
     return faces;
 }
