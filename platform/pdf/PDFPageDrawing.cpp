@@ -68,11 +68,16 @@ size_t hashStream(fz_context* c, pdf_obj* stream, size_t seed)
     return seed;
 }
 
-// What an annotation draws from: its dictionary and the appearance stream it shows.
+// What an annotation draws from: the entries of its dictionary that MuPDF reads to draw it
+// (a widget is drawn only with a field type and name) and the appearance stream it shows.
 size_t annotationKey(fz_context* c, pdf_annot* annot)
 {
     pdf_obj* dict = pdf_annot_obj(c, annot);
-    size_t key = hashObject(c, pdf_resolve_indirect(c, dict), 1);
+    size_t key = 1;
+    for (pdf_obj* name : {PDF_NAME(Subtype), PDF_NAME(F), PDF_NAME(Rect), PDF_NAME(AP), PDF_NAME(AS), PDF_NAME(OC)})
+        key = hashObject(c, pdf_dict_get(c, dict, name), key);
+    key = mix(key, pdf_dict_get_inheritable(c, dict, PDF_NAME(FT)) != nullptr);
+    key = mix(key, pdf_dict_get_inheritable(c, dict, PDF_NAME(T)) != nullptr);
     pdf_obj* form = pdf_dict_getl(c, dict, PDF_NAME(AP), PDF_NAME(N), nullptr);
     if (!pdf_is_stream(c, form)) // appearances by state
         form = pdf_dict_get(c, form, pdf_dict_get(c, dict, PDF_NAME(AS)));

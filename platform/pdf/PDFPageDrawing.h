@@ -3,8 +3,9 @@
 // page's content and one for each annotation and form widget, in drawing order. Made and
 // updated on the main thread (MuPDF's annotations belong to it); the lists themselves can
 // be run on any thread. An update records only what changed since the last one: a part is
-// known by a hash of what it draws from (the annotation's dictionary, its appearance
-// stream's dictionary and bytes; the page's contents and resources), so an edit of one
+// known by a hash of what it draws from (the entries of the annotation's dictionary that
+// MuPDF reads, its appearance stream's dictionary and bytes; the page's contents and
+// resources), so an edit of one
 // annotation among many records one list. Every update that changes the drawing is a new
 // generation, and the area it changed is kept for the last few, so that an image of an
 // earlier generation can be brought up to date by drawing only that area again.
