@@ -118,7 +118,8 @@ void BM_HitTest1000Annotations(benchmark::State& state)
 BENCHMARK(BM_HitTest1000Annotations)->Unit(benchmark::kMillisecond);
 
 // Pasting an ink drawing of `range(0)` strokes of 12 points each from the clipboard form
-// onto a page, as Paste does.
+// onto a page, as Paste does: read for the page's document, moved to the place pasted at
+// and added to the page.
 void BM_PasteInkStrokes(benchmark::State& state)
 {
     const PDFDocumentRef doc = freshDocument();
@@ -135,7 +136,8 @@ void BM_PasteInkStrokes(benchmark::State& state)
     HVAnnotationPasteboard::writeAnnotationsToMimeData({ink}, mime);
     const PDFPageRef page = doc->page(0);
     for (auto _ : state) {
-        for (const PDFAnnotationRef& pasted : HVAnnotationPasteboard::readAnnotationsFromMimeData(&mime)) {
+        for (const PDFAnnotationRef& pasted : HVAnnotationPasteboard::readAnnotationsFromMimeData(&mime, doc)) {
+            pasted->setBounds(pasted->bounds().translated(10, -10));
             page->addAnnotation(pasted);
             page->removeAnnotation(pasted);
         }

@@ -161,14 +161,15 @@ public:
     // that belongs to no document (so the annotation stays usable, detached).
     pdf_obj* object() const;
     static PDFAnnotationRef fromObject(pdf_obj* dict); // the maker's class for a loaded dictionary
+    // Moves a dictionary that belongs to no document into `doc`, so that references to
+    // the document's objects can be stored in it; false when it belongs to another one.
+    // Done while the dictionary is small, it spares copying it when the annotation is
+    // placed on a page of `doc`.
+    bool bindToDocument(const PDFDocumentRef& doc);
 
 protected:
     // The document the dictionary belongs to, if any (a detached annotation keeps it).
     PDFDocumentRef document() const;
-    // Moves a dictionary that belongs to no document into `doc`, so that references to
-    // the document's objects can be stored in it; false when it belongs to another one.
-    bool bindToDocument(const PDFDocumentRef& doc);
-
     // Every setter that changes what the annotation shows ends here: redraws the
     // appearance and marks the page changed. A setter given the current value returns
     // before it.
