@@ -1,0 +1,36 @@
+#pragma once
+// The start page, shown by a document window in place of a tab without a document: the recent
+// files that no tab shows, each with its name, path and a preview, an open button, a clear
+// button, a drop area and the logo button. It opens nothing itself: every file it is given
+// goes to its delegate, the window controller. Main thread only.
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+class BlankViewController;
+
+class BlankViewControllerDelegate {
+public:
+    virtual ~BlankViewControllerDelegate() = default;
+    // Files chosen on the start page (a double-clicked row, the open dialog, a drop).
+    virtual void BlankViewControllerOpenFiles(BlankViewController*, const QList<QUrl>&) {}
+};
+
+class BlankViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlankViewController(QWidget* parent = nullptr);
+    ~BlankViewController() override;
+
+    BlankViewControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(BlankViewControllerDelegate* delegate) { delegate_ = delegate; }
+
+    // Rebuilds the list from the recent documents, leaving out those a tab shows.
+    void reloadData();
+    const QList<QUrl>& recentFiles() const { return recentFiles_; }
+
+private:
+    BlankViewControllerDelegate* delegate_ = nullptr;
+    QList<QUrl> recentFiles_;
+};
