@@ -86,11 +86,15 @@ void HVDragDropView::dropEvent(QDropEvent* event)
 
 void HVDragDropView::paintEvent(QPaintEvent*)
 {
-    if (!isHighlighted_)
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A 6-point ring along the bounds: half of the pen lies inside them.
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 6));
-    painter.drawRect(QRectF(rect()));
+    // The area's outline, dashed; while a drag is taken, a 6-point ring along the bounds
+    // (half of the pen lies inside them).
+    QPen dashes(palette().color(QPalette::Mid), 1.5, Qt::DashLine);
+    painter.setPen(dashes);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 8, 8);
+    if (isHighlighted_) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 6));
+        painter.drawRect(QRectF(rect()));
+    }
 }

@@ -72,7 +72,8 @@ void RecentTableCellView::setItemData(const QUrl& url)
             showPreview(image);
     });
     watcher->setFuture(QtConcurrent::run([url] {
-        return ImageExtensions::imageWithPreviewOfFileAtFileURLOfSizeAsIcon(url, QSizeF(kPreviewSide, kPreviewSide), false);
+        // As an icon: a white page gets a thin frame, so that it shows on the white list.
+        return ImageExtensions::imageWithPreviewOfFileAtFileURLOfSizeAsIcon(url, QSizeF(kPreviewSide, kPreviewSide), true);
     }));
 }
 
