@@ -486,7 +486,7 @@ TEST(AnnotationAppearance, InstalledDrawerIsWritten)
             return std::nullopt;
         const QRectF b = a.bounds();
         return PDFAppearance{QStringLiteral("0 1 0 rg %1 %2 %3 %4 re f").arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height()).toLatin1(),
-                             b, {}, {}, {}, {}, {}};
+                             b, {}, {}, {}, {}, {}, {}};
     });
     auto doc = onePageDocument();
     auto page = doc->page(0);

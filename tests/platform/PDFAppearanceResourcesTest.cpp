@@ -109,8 +109,8 @@ TEST(AppearanceResources, EmbeddedFontTextIsDrawnAndFound)
         codes += QByteArray::number(glyph, 16).rightJustified(4, '0');
     PDFAppearance appearance;
     appearance.content = "BT /F1 24 Tf 10 60 Td <" + codes + "> Tj /F2 18 Tf 0 -40 Td (Plain) Tj ET\n";
-    appearance.fonts.insert("F1", {fontFile, "Helvetica"});
-    appearance.fonts.insert("F2", {QByteArray(), "Helvetica"});
+    appearance.fonts.insert("F1", {fontFile, "Helvetica", {}});
+    appearance.fonts.insert("F2", {QByteArray(), "Helvetica", {}});
     QTemporaryDir dir;
     const QString path = savedWithAppearance(dir.path(), QRectF(0, 0, 200, 100), appearance);
     const QString text = fixtures::textWithMutool(path, 0);
@@ -131,7 +131,7 @@ TEST(AppearanceResources, RedrawingKeepsOneCopyOfAnEmbeddedFont)
         GTEST_SKIP() << "no DejaVu Sans on this machine";
     PDFAppearance appearance;
     appearance.content = "BT /F1 12 Tf 10 10 Td <0030> Tj ET\n";
-    appearance.fonts.insert("F1", {file.readAll(), "Helvetica"});
+    appearance.fonts.insert("F1", {file.readAll(), "Helvetica", {}});
     PDFAnnotation::setAppearanceDrawer([&](const PDFAnnotation& a) {
         PDFAppearance drawn = appearance;
         drawn.bbox = a.bounds();
