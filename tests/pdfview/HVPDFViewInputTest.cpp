@@ -91,8 +91,6 @@ protected:
     {
         QWidget* target = view.viewport();
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        // The pointer is where the events happen, as the deferred cursor refresh reads it.
-        QCursor::setPos(target->mapToGlobal(at.toPoint()));
         QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, modifiers);
         QCoreApplication::sendEvent(target, &event);
         QCoreApplication::processEvents(); // each event in its own turn, as from the window system
@@ -316,6 +314,8 @@ TEST_F(HVPDFViewInputTest, StampsArePlacedAtTheirImageSizeAndSizelessOnesBeep)
     builtIn->setCursor(QCursor(Qt::PointingHandCursor));
     view.readyToDrawStamp(builtIn);
     EXPECT_EQ(view.selectedAnnotationTool(), HVPDFAnnotationToolStamp);
+    // The pointer is over the page, as the cursor refresh that follows a click reads it.
+    QCursor::setPos(view.viewport()->mapToGlobal(at.toPoint()));
     send(QEvent::MouseMove, at, Qt::NoButton);
     EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
     click(at);
