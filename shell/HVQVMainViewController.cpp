@@ -5,11 +5,12 @@
 #include "shell/TabViewItem.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 
 namespace {
 
 // Widths of the side panes when a tab is made; each keeps its width while it is hidden.
-constexpr int kSidebarWidth = 220;
+constexpr int kSidebarWidth = 240;
 constexpr int kInspectorWidth = 270;
 
 QHBoxLayout* fillWith(QWidget* pane, QWidget* content, int sideMargin)
@@ -44,7 +45,8 @@ HVQVMainViewController::HVQVMainViewController(QWidget* parent) : QWidget(parent
     rightViewController_ = new HVQVRightViewController(rightView_);
     rightViewController_->setDelegate(this);
     fillWith(rightView_, rightViewController_, 0);
-    rightView_->resize(kInspectorWidth, 0);
+    // The inspector's fields are never cut off.
+    rightView_->resize(std::max(kInspectorWidth, rightViewController_->sizeHint().width()), 0);
 
     annotationTools_ = new HVQVNewAnnotationToolsView(this);
     annotationTools_->setDelegate(this);

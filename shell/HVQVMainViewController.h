@@ -118,6 +118,39 @@ public:
     void splitDividerDoubleClickAction(HVSplitDivider* divider) override;
     void splitDividerMousePointInWindow(HVSplitDivider* divider, QPointF point) override;
 
+    // ---- View commands (HVQVMainViewControllerCommands.cpp) ----
+    void doZoomIn();
+    void doZoomOut();
+    void doZoomToActualSize();
+    // True size on the view's screen; a factor of it.
+    void doZoomToPhysicalSize();
+    void doZoomToScaleFactor(double factor);
+    // The scale that fits the page, taken once and kept.
+    void doZoomToFit();
+    // Fits the page's width in the single-page modes, its height in the continuous ones.
+    void alternateZoomToFit();
+    void doZoomAutoScale();
+    // Shows the tool strip and arms the tool (annotate), or hides it and selects nothing.
+    void readyToAnnotateWithTool(bool annotate, unsigned tool);
+    void readyToAnnotate(bool annotate);
+    void readyToSelect();
+    void readyToMove();
+    // Saves the document under a new name.
+    void readyToEdit();
+    // The colour becomes the default of the markup tool's kind.
+    void readyToAnnotate_HighlightColor(unsigned tool, const QColor& color);
+    // The quick-highlight control: the tool armed in the annotate mode, or none.
+    void readyToAnnotate_HighlightEnable(unsigned tool, bool enable);
+    // One of the strip's popovers, the other two closed.
+    void showSetAnnotationColor();
+    void showSetAnnotationFont();
+    void showSetAnnotationLine();
+    // A bookmark or an outline item for the current page, each confirmed by a question that
+    // can show it in the sidebar; every bookmark removed after a question.
+    void addBookmarkInMainView();
+    void addOutlineInMainView();
+    void removeAllBookmarks();
+
     // ---- Relays (HVQVMainViewControllerRelays.cpp) ----
     // The PDF view's reports.
     void HVPDFViewDidSelectAnnotationsWhoSelect(HVPDFView*, const HVAnnotationList&, HVWhoSelect) override;
@@ -180,6 +213,9 @@ private:
     void markDocumentChanged();
     // The focus back on the PDF view, as after a sheet or an add.
     void focusPDFView();
+    // Whether the view shows a document with a current page, which the commands need.
+    bool hasPages() const;
+    void leaveAnnotatingFor(unsigned mode);
 
     bool isEdited_ = false;
     bool isProcessing_ = false;

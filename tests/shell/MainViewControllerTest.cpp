@@ -216,12 +216,12 @@ TEST_F(MainViewControllerTest, TheToolStripSlidesInAboveThePanes)
     tab->showHideAnnotationToolbar(true);
     EXPECT_TRUE(tab->isAnnotationToolsShow());
     const QRect below(0, th, tab->width(), tab->height() - th);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame(tab->splitView()) == below; }, 2000));
-    EXPECT_EQ(frame(tab->annotationTools()).y(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frame(tab->splitView()) == below && frame(tab->annotationTools()).y() == 0; }, 2000));
     EXPECT_EQ(tab->middleView()->height(), tab->height() - th) << "the panes follow the split view";
     tab->showHideAnnotationToolbar(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame(tab->splitView()) == tab->rect(); }, 2000));
-    EXPECT_EQ(frame(tab->annotationTools()).y(), -th);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frame(tab->splitView()) == tab->rect() && frame(tab->annotationTools()).y() == -th; }, 2000));
 }
 
 TEST_F(MainViewControllerTest, HidingTheSidebarClearsItsSearch)
