@@ -4,11 +4,16 @@
 // button, a drop area and the logo button. It opens nothing itself: every file it is given
 // goes to its delegate, the window controller. Main thread only.
 
+#include "shell/HVDragDropView.h"
+#include "shell/RecentTableCellView.h"
+
 #include <QList>
 #include <QUrl>
 #include <QWidget>
 
 class BlankViewController;
+class HVImageButton;
+class QTableWidget;
 
 class BlankViewControllerDelegate {
 public:
@@ -17,7 +22,7 @@ public:
     virtual void BlankViewControllerOpenFiles(BlankViewController*, const QList<QUrl>&) {}
 };
 
-class BlankViewController : public QWidget {
+class BlankViewController : public QWidget, public HVDragDropViewDelegate, public RecentTableCellViewDelegate {
     Q_OBJECT
 public:
     explicit BlankViewController(QWidget* parent = nullptr);
@@ -30,7 +35,26 @@ public:
     void reloadData();
     const QList<QUrl>& recentFiles() const { return recentFiles_; }
 
+    // The buttons' actions.
+    void clearRecentFiles();
+    // A window-modal open dialog for PDF files; the chosen ones go to the delegate.
+    void openFilesBrowse();
+    void supportVistOurWebsite();
+
+    void HVDragDropViewOpenFileURLs(HVDragDropView* view, const QList<QUrl>& urls) override;
+
+    static constexpr int kRowHeight = 52;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void respondToRecentFileDoubleClick(int row);
+    void openFiles(const QList<QUrl>& files);
+
     BlankViewControllerDelegate* delegate_ = nullptr;
     QList<QUrl> recentFiles_;
+    HVImageButton* btn_companyicon = nullptr;
+    QTableWidget* tv_recent = nullptr;
+    HVDragDropView* dropView_ = nullptr;
 };
