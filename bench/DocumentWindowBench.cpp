@@ -1,7 +1,7 @@
 // The document window with tabs of 1,000-page files: switching between two tabs (the main
 // thread's time until the other tab's first page shows), opening the file into a new tab of
-// a running window until its first page's text shows, and the resident memory of 20 such
-// tabs left idle.
+// a running window until its first page's text shows, and the resident memory of one and of
+// 20 such tabs left idle.
 #include "BenchSupport.h"
 
 #include "pdfview/HVPDFView.h"
@@ -98,9 +98,9 @@ void Window_OpenIntoNewTab(benchmark::State& state)
     }
 }
 
-void Window_TwentyTabsIdle(benchmark::State& state)
+void Window_TabsIdle(benchmark::State& state)
 {
-    const QStringList files = thousandPageCopies(20);
+    const QStringList files = thousandPageCopies(int(state.range(0)));
     double rss = 0;
     for (auto _ : state) {
         RunningWindow running(files);
@@ -121,4 +121,4 @@ void Window_TwentyTabsIdle(benchmark::State& state)
 
 BENCHMARK(Window_SwitchTabs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(Window_OpenIntoNewTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(Window_TwentyTabsIdle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(Window_TabsIdle)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

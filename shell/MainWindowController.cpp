@@ -160,7 +160,11 @@ void MainWindowController::setupToolbar()
         toolBar_->addWidget(button);
         return button;
     };
-    btn_outline = toggle("ToolbarLeftPane", tr("Sidebar"), [](HVQVMainViewController* c) { c->expandOrCloseLeftView(); });
+    // The sidebar picks its best pane when it opens.
+    btn_outline = toggle("ToolbarLeftPane", tr("Sidebar"), [](HVQVMainViewController* c) {
+        if (c->expandOrCloseLeftView())
+            c->setLeftViewWithSelectBestTabIfNeed();
+    });
     toolBar_->addSeparator();
 
     pub_view = new QComboBox(toolBar_);
@@ -203,11 +207,17 @@ void MainWindowController::setupToolbar()
     auto* spacer = new QWidget(toolBar_);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar_->addWidget(spacer);
-    btn_hand = toggle("ToolbarMagnifyTool", tr("Hand"), [this](HVQVMainViewController* c) {
-        c->pdfView()->setSelectedViewMode(btn_hand->isChecked() ? HVPDFViewModeMove : c->selectedViewMode());
+    // Dragging scrolls while the hand is on; off, the view selects again.
+    btn_hand = toggle("ToolbarMagnifyTool", tr("Hand"), [](HVQVMainViewController* c) {
+        if (c->pdfView()->selectedViewMode() == HVPDFViewModeMove) {
+            c->readyToSelect();
+            return;
+        }
+        c->readyToAnnotate(false);
+        c->readyToMove();
     });
     btn_annotate = toggle("ToolbarTextNote", tr("Annotate"), [](HVQVMainViewController* c) {
-        c->showHideAnnotationToolbar(!c->isAnnotationToolsShow());
+        c->readyToAnnotate(!c->isAnnotationToolsShow());
     });
     btn_inspector = toggle("ToolbarRightPane", tr("Inspector"), [](HVQVMainViewController* c) { c->expandOrCloseRightView(); });
 }

@@ -8,6 +8,9 @@
 #include "shell/AppDelegate.h"
 #include "shell/TabViewItem.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 void MainWindowController::tabBarDidDragTabOut(HVDocumentTabBar*, int index, HVDocumentTabBar* target, int targetIndex,
                                                const QPoint& globalPos)
 {
@@ -20,10 +23,18 @@ void MainWindowController::tabBarDidDragTabOut(HVDocumentTabBar*, int index, HVD
         auto made = std::make_unique<MainWindowController>();
         receiver = made.get();
         delegate->addWindowController(std::move(made));
-        // The new window's tab bar where the tab was let go.
+        // The new window's tab bar where the tab was let go, as far as the screen allows.
         QWidget* newWindow = receiver->window();
-        newWindow->resize(window_->size());
-        newWindow->move(globalPos - receiver->tabBar()->mapTo(newWindow, QPoint(20, receiver->tabBar()->height() / 2)));
+        const QScreen* screen = QGuiApplication::screenAt(globalPos);
+        const QRect free = (screen ? screen : window_->screen())->availableGeometry();
+        newWindow->resize(window_->size().boundedTo(free.size() * 3 / 4));
+        // The frame is this window's decoration around the new window's size.
+        QRect frame(globalPos - receiver->tabBar()->mapTo(newWindow, QPoint(20, receiver->tabBar()->height() / 2)),
+                    newWindow->size() + window_->frameGeometry().size() - window_->size());
+        frame.moveRight(std::min(frame.right(), free.right()));
+        frame.moveBottom(std::min(frame.bottom(), free.bottom()));
+        frame.moveTopLeft(QPoint(std::max(frame.left(), free.left()), std::max(frame.top(), free.top())));
+        newWindow->move(frame.topLeft());
     }
     std::unique_ptr<TabViewItem> taken = takeTabViewItem(item);
     receiver->insertTabViewItem(taken.release(), targetIndex, true);

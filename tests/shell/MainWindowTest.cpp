@@ -16,6 +16,7 @@
 #include "foundation/HVUtilities.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
@@ -189,6 +190,7 @@ TEST_F(MainWindow, ATabTornOffAndDroppedOnAnotherWindowKeepsItsDocumentUndoAndVi
     ASSERT_EQ(delegate.windowControllers().size(), 2u);
     MainWindowController* second = delegate.windowControllers().back().get();
     EXPECT_TRUE(second->window()->isVisible());
+    EXPECT_TRUE(second->window()->screen()->availableGeometry().contains(second->window()->geometry()));
     EXPECT_EQ(first->tabCount(), 1);
     ASSERT_EQ(second->tabCount(), 1);
     EXPECT_EQ(second->document(), document);
