@@ -104,6 +104,8 @@ void Window_TabsIdle(benchmark::State& state)
     double rss = 0;
     for (auto _ : state) {
         RunningWindow running(files);
+        // Before the tabs have been shown (only the last one has), and after.
+        state.counters["rss_unshown_mb"] = bench::residentMegabytes();
         for (int tab = 0; tab < running.window->tabCount(); ++tab) {
             running.window->tabBar()->setCurrentIndex(tab);
             waitForText(running.window->selectedPDFView());

@@ -137,9 +137,10 @@ void MainWindowController::setupWindow()
                     attached->updateChangeCount(Document::ChangeDone);
             });
 
-    // As tall as the screen's free area allows.
+    // Nearly as tall as the screen's free area, in its middle.
     const QRect screen = window_->screen()->availableGeometry();
     window_->resize(std::min(1200, screen.width() * 9 / 10), screen.height() * 9 / 10);
+    window_->move(screen.center() - window_->rect().center());
 }
 
 void MainWindowController::setupToolbar()
@@ -542,6 +543,10 @@ void MainWindowController::setDocumentOfController(const std::shared_ptr<MainDoc
     document->setMainWindowController(this);
     document->setMainViewController(controller);
     controller->setMainDocument(document);
+    // The tab shows whether its document has unsaved changes.
+    controller->setIsEdited(document->isDocumentEdited());
+    connect(document.get(), &Document::documentEditedChanged, controller, &HVQVMainViewController::setIsEdited,
+            Qt::UniqueConnection);
     controller->superTabViewItem()->setLabel(fileName(*document));
     controller->pdfView()->setDocument(document->pdfDocument());
     controller->doZoomAndScrollLastPagePostion();
@@ -566,6 +571,7 @@ void MainWindowController::closeDocumentForMainViewController(HVQVMainViewContro
     controller->setMainDocument(nullptr);
     controller->pdfView()->setDocument(nullptr);
     disconnect(document.get(), nullptr, this, nullptr);
+    disconnect(document.get(), nullptr, controller, nullptr);
     document->setMainWindowController(nullptr);
     document->setMainViewController(nullptr);
     document->close();

@@ -199,6 +199,7 @@ TEST_F(MainWindow, ATabTornOffAndDroppedOnAnotherWindowKeepsItsDocumentUndoAndVi
     EXPECT_EQ(second->selectedMainViewController()->hvDelegate(), second);
     EXPECT_TRUE(document->undoManager()->canUndo());
     EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_FALSE(second->tabBar()->tabIcon(0).isNull()); // the edited mark
     EXPECT_EQ(view->currentPageIndex(), 2);
     EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.7);
     EXPECT_EQ(second->window()->windowTitle(), "b.pdf[*]");
