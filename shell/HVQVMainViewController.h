@@ -216,6 +216,7 @@ private:
     // Whether the view shows a document with a current page, which the commands need.
     bool hasPages() const;
     void leaveAnnotatingFor(unsigned mode);
+    void offerToShowInSidebar(const QString& text, const QString& informative, const QString& show, int tab);
 
     bool isEdited_ = false;
     bool isProcessing_ = false;

@@ -149,6 +149,25 @@ void HVQVMainViewController::showSetAnnotationLine()
 
 // ---- Bookmarks and outline items for the current page ----
 
+// The question after an addition; its second button shows the bookmarks or the outline,
+// read again, in the sidebar (opening it).
+void HVQVMainViewController::offerToShowInSidebar(const QString& text, const QString& informative,
+                                                  const QString& show, int tab)
+{
+    QPointer<HVQVMainViewController> self(this);
+    OpenMessageBox(questionBox(window(), QMessageBox::Information, text, informative, {tr("OK"), show}, 0),
+                   [self, tab](int button) {
+                       if (!self || button != 1)
+                           return;
+                       if (tab == HVQVLeftViewTabBookmarks)
+                           self->leftViewController_->bookmarkVC()->reloadBookmarks();
+                       else
+                           self->leftViewController_->reloadOutlineContents();
+                       self->showLeftViewWithIndex(tab);
+                       self->sendSideViewVisibleDelegate();
+                   });
+}
+
 void HVQVMainViewController::addBookmarkInMainView()
 {
     auto* document = dynamic_cast<SKPDFDocument*>(pdfView_->document().get());
@@ -163,19 +182,10 @@ void HVQVMainViewController::addBookmarkInMainView()
                        [](int) {});
         return;
     }
-    QPointer<HVQVMainViewController> self(this);
-    OpenMessageBox(questionBox(window(), QMessageBox::Information, tr("Add Bookmark to Page %1 successfully").arg(number),
-                               tr("You have add your bookmark to page %1 successfully, you can find it in the "
-                                  "left-side bar.")
-                                   .arg(number),
-                               {tr("OK"), tr("Show Bookmarks")}, 0),
-                   [self](int button) {
-                       if (!self || button != 1)
-                           return;
-                       self->leftViewController_->bookmarkVC()->reloadBookmarks();
-                       self->showLeftViewWithIndex(HVQVLeftViewTabBookmarks);
-                       self->sendSideViewVisibleDelegate();
-                   });
+    offerToShowInSidebar(tr("Add Bookmark to Page %1 successfully").arg(number),
+                         tr("You have add your bookmark to page %1 successfully, you can find it in the left-side bar.")
+                             .arg(number),
+                         tr("Show Bookmarks"), HVQVLeftViewTabBookmarks);
     leftViewController_->bookmarkVC()->reloadBookmarks();
     markDocumentChanged();
 }
@@ -185,19 +195,10 @@ void HVQVMainViewController::addOutlineInMainView()
     if (!hasPages() || !leftViewController_->addPDFOutline())
         return;
     const int number = pdfView_->currentPageIndex() + 1;
-    QPointer<HVQVMainViewController> self(this);
-    OpenMessageBox(questionBox(window(), QMessageBox::Information, tr("Add Outline with Page %1 successfully").arg(number),
-                               tr("You have add your outline with page %1 successfully, you can find it in the "
-                                  "left-side bar.")
-                                   .arg(number),
-                               {tr("OK"), tr("Show Outlines")}, 0),
-                   [self](int button) {
-                       if (!self || button != 1)
-                           return;
-                       self->leftViewController_->reloadOutlineContents();
-                       self->showLeftViewWithIndex(HVQVLeftViewTabOutline);
-                       self->sendSideViewVisibleDelegate();
-                   });
+    offerToShowInSidebar(tr("Add Outline with Page %1 successfully").arg(number),
+                         tr("You have add your outline with page %1 successfully, you can find it in the left-side bar.")
+                             .arg(number),
+                         tr("Show Outlines"), HVQVLeftViewTabOutline);
 }
 
 void HVQVMainViewController::removeAllBookmarks()
