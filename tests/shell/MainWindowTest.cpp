@@ -14,6 +14,7 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include "foundation/HVUtilities.h"
+#include "model/HVSharedManager.h"
 
 #include <QDir>
 #include <QScreen>
@@ -217,6 +218,27 @@ TEST_F(MainWindow, ATabTornOffAndDroppedOnAnotherWindowKeepsItsDocumentUndoAndVi
     EXPECT_TRUE(document->undoManager()->canUndo());
     EXPECT_EQ(view->currentPageIndex(), 2);
     EXPECT_EQ(controller.documents().size(), 2u);
+}
+
+// A tab closed while another is selected remembers its own document's page, and the file
+// opens there again; the thumbnails pane's copied pages are forgotten.
+TEST_F(MainWindow, AClosedTabRemembersItsPageAndTheFileReopensThere)
+{
+    const QString a = write("a.pdf", 5), b = write("b.pdf");
+    MainWindowController* window = windowWith({a, b});
+    clickTab(window, 0);
+    window->selectedPDFView()->goToPageAtIndex(4);
+    clickTab(window, 1);
+    HVSharedManager::sharedManager().setCopidPDFPages({documentOfTab(window, 1)->pdfDocument()->page(0)});
+    clickCloseButton(window, 0);
+    ASSERT_EQ(window->tabCount(), 1);
+    EXPECT_TRUE(HVSharedManager::sharedManager().copidPDFPages().empty());
+
+    delegate.applicationOpenFiles({a});
+    QCoreApplication::processEvents(); // the deferred step after loading
+    ASSERT_EQ(window->document()->fileURL(), url(a));
+    EXPECT_EQ(window->selectedPDFView()->currentPageIndex(), 3);
+    EXPECT_EQ(window->tabBar()->tabText(1), "a.pdf (page 4 of 5)");
 }
 
 TEST_F(MainWindow, FilesDroppedOnTheTabBarOpenAndWhatIsNoPDFIsRefusedWithAnAlert)
