@@ -154,4 +154,5 @@ private:
     // The tabs in the bar's order; each owns its controller.
     std::vector<std::unique_ptr<TabViewItem>> items_;
     QPointer<HVQVMainViewController> selectedMainViewController_;
+    bool closingAll_ = false;
 };

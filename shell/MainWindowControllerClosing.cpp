@@ -134,6 +134,10 @@ void MainWindowController::tabViewDidCloseTabViewItem(TabViewItem* item)
 
 void MainWindowController::closeAllTabs(std::function<void(bool closed)> done)
 {
+    // A second close while the first is asking waits for the first one's answers.
+    if (closingAll_)
+        return;
+    closingAll_ = true;
     closeAllDocuments([self = QPointer(this), done](bool closed) {
         if (self)
             self->windowControllerDidCloseAll(closed, done);
@@ -161,6 +165,7 @@ void MainWindowController::closeAllDocuments(std::function<void(bool)> done)
 
 void MainWindowController::windowControllerDidCloseAll(bool closed, const std::function<void(bool)>& done)
 {
+    closingAll_ = false;
     setDocumentEdited();
     if (closed)
         window_->closeAgreed();

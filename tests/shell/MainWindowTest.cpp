@@ -346,6 +346,8 @@ TEST_F(MainWindow, ClosingTheWindowGoesThroughEveryTabLastFirstAndStopsAtCancel)
     for (int i = 0; i < 3; ++i)
         edit(documentOfTab(window, i));
     window->window()->close();
+    window->window()->close(); // again while asked: still one question
+    EXPECT_EQ(openBoxes().size(), 1);
     EXPECT_TRUE(openBoxText().contains("\"c.pdf\""));
     ASSERT_TRUE(answer("Save"));
     EXPECT_TRUE(openBoxText().contains("\"b.pdf\""));
