@@ -1,6 +1,8 @@
 // The model's annotations: making the appearance of an ink drawing of 10,000 points and of
 // a free-text box of 2,000 characters, hit-testing a point against 1,000 annotations,
-// pasting an ink drawing of many strokes, and fitting a box narrower than its border.
+// pasting an ink drawing of many strokes, fitting a box narrower than its border, and what
+// a box of a few characters outside Latin-1 adds to a manual-like file.
+#include "BenchSupport.h"
 #include "model/HVAnnotationPasteboard.h"
 #include "model/HVModelClasses.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -55,6 +57,26 @@ void BM_FreeTextAppearance2000Characters(benchmark::State& state)
         box->updateAppearance();
 }
 BENCHMARK(BM_FreeTextAppearance2000Characters)->Unit(benchmark::kMillisecond);
+
+// A file of 60 pages of text and a box of three words in the installed faces (Greek and
+// three kanji where a face has them): the counters are the file's size before and after,
+// and the time is the saving.
+void BM_SaveFileWithAFewForeignCharacters(benchmark::State& state)
+{
+    freshDocument();
+    const PDFDocumentRef doc = PDFDocument::openFile(bench::textPagesPath(60));
+    const qsizetype before = doc->dataRepresentation().size();
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(72, 600, 300, 40));
+    box->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    box->setContents(QStringLiteral("Ωμέγα 漢字語"));
+    doc->page(0)->addAnnotation(box);
+    qsizetype after = 0;
+    for (auto _ : state)
+        after = doc->dataRepresentation().size();
+    state.counters["before_KB"] = double(before) / 1024;
+    state.counters["after_KB"] = double(after) / 1024;
+}
+BENCHMARK(BM_SaveFileWithAFewForeignCharacters)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest1000Annotations(benchmark::State& state)
 {

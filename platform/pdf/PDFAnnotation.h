@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QImage>
 #include <QString>
 #include <QVariant>
@@ -41,11 +42,13 @@ struct PDFAppearance {
         QColor startColor, endColor;
     };
     // A font file (TrueType or OpenType) embedded with two-byte codes that are its glyph
-    // ids; or, when it is empty or cannot be embedded, the standard font `standardName`
+    // ids, only the `glyphs` the content shows (the whole file when none are given); or,
+    // when it is empty or cannot be embedded, the standard font `standardName`
     // ("Helvetica", ...) with one-byte Latin codes.
     struct Font {
         QByteArray fontFile;
         QByteArray standardName = "Helvetica";
+        QSet<quint32> glyphs;
         // Whether MuPDF can embed the file (TrueType or OpenType outlines).
         static bool canEmbed(const QByteArray& fontFile);
     };
@@ -56,6 +59,9 @@ struct PDFAppearance {
     QMap<QByteArray, Shading> shadings;
     QMap<QByteArray, Font> fonts;
     QMap<QByteArray, PDFPageRef> pages;
+    // The font (a name in `fonts`) the text is set in: an annotation with a default
+    // appearance (/DA) names it there, and the form's resources (/DR) hold it.
+    QByteArray textFont;
 };
 
 // The kind of form field a widget belongs to, as far as the engine has a class for it.
