@@ -1,13 +1,17 @@
+#include "foundation/HVUtilities.h"
 #include "foundation/TemporaryFolder.h"
 #include "model/HVModelClasses.h"
 #include "shell/AppDelegate.h"
 #include "shell/HVApplication.h"
 #include "shell/HVInstanceHandover.h"
+#include "shell/HVSettingsKeys.h"
 #include "shell/MainDocumentController.h"
 #include "uikit/DrawnImages.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +58,28 @@ int main(int argc, char** argv)
             delegate.applicationOpenUntitledFile();
         else
             delegate.applicationOpenFiles(paths);
+    });
+    // The desktop session ending goes the way of quitting: the edited documents are saved or
+    // asked about under the close policy, and a refusal cancels the end where the session
+    // lets the application ask.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager& manager) {
+        const bool savesWithoutAsking =
+            HVUtilities::IntegerValueForKeyWithDefault(HVSettings_CloseDocumentsSavingWays, 0) == 0;
+        const bool interactive = manager.allowsInteraction();
+        if (!interactive && !savesWithoutAsking)
+            return;
+        QEventLoop loop;
+        bool decided = false, agreed = false;
+        delegate.applicationShouldTerminate([&](bool terminate) {
+            decided = true;
+            agreed = terminate;
+            loop.quit();
+        });
+        if (!decided)
+            loop.exec();
+        if (!agreed && interactive)
+            manager.cancel();
+        manager.release();
     });
     if (files.isEmpty())
         delegate.applicationOpenUntitledFile();

@@ -6,6 +6,7 @@
 #include "tests/support/PdfFixtures.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <map>
 
@@ -64,6 +65,16 @@ void renderThroughQueue(benchmark::State& state, int pages, QSize size)
         }
     }
     state.counters["workers"] = workers;
+}
+
+bool showsText(QWidget* viewport)
+{
+    const QImage image = viewport->grab().toImage();
+    for (int y = 0; y < image.height() / 3; y += 2)
+        for (int x = 0; x < image.width() / 2; x += 2)
+            if (qGray(image.pixel(x, y)) < 96)
+                return true;
+    return false;
 }
 
 bool TimedApplication::notify(QObject* receiver, QEvent* event)

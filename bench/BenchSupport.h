@@ -29,6 +29,9 @@ struct ModelClasses {
 // counter "workers" tells how many render workers ran at most.
 void renderThroughQueue(benchmark::State& state, int pages, QSize size);
 
+// Whether the top left of the widget (a document view's viewport) shows dark, text, pixels.
+bool showsText(QWidget* viewport);
+
 // The process's resident memory, megabytes; -1 when the system does not tell.
 double residentMegabytes();
 

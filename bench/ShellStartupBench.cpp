@@ -26,17 +26,6 @@ extern "C" {
 
 namespace {
 
-// Whether the top of the view's first page shows dark (text) pixels.
-bool showsText(HVPDFView* view)
-{
-    const QImage image = view->viewport()->grab().toImage();
-    for (int y = 0; y < image.height() / 3; y += 2)
-        for (int x = 0; x < image.width() / 2; x += 2)
-            if (qGray(image.pixel(x, y)) < 96)
-                return true;
-    return false;
-}
-
 // The file of the run's page count: the 1,000-page fixture, or one of plain pages.
 QString fileWithPages(int pages)
 {
@@ -71,7 +60,7 @@ void StartUp_FirstText(benchmark::State& state)
         delegate.applicationOpenFiles({path});
         opening += timer.nsecsElapsed() / 1e6;
         HVPDFView* view = delegate.windowControllers().front()->selectedPDFView();
-        while (!showsText(view))
+        while (!bench::showsText(view->viewport()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
