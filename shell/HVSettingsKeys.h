@@ -24,3 +24,11 @@ inline const QString HVSettings_SavePassword = QStringLiteral("HVSettings_SavePa
 inline const QString HVDefaulExportDirectory_SandBox = QStringLiteral("HVDefaulExportDirectory_SandBox");
 // The recent documents, newest first, as a list of paths.
 inline const QString HVRecentDocumentsKey = QStringLiteral("HVRecentDocuments");
+
+// Where the help and support commands lead (AppDelegateHelp.cpp has their first values).
+inline const QString HVSettings_WebSiteURL = QStringLiteral("HVSettings_WebSiteURL"); // the support and product pages lie below it
+inline const QString HVSettings_SocialPageURL = QStringLiteral("HVSettings_SocialPageURL");
+inline const QString HVSettings_StorePageURL = QStringLiteral("HVSettings_StorePageURL");
+inline const QString HVSettings_SupportMailbox = QStringLiteral("HVSettings_SupportMailbox"); // "Name <address>"
+// The user declined the default-viewer prompt for good.
+inline const QString HVDontAskToSetAsDefaultPDFViewerKey = QStringLiteral("dontAskToSetAsDefaultPDFViewer");
