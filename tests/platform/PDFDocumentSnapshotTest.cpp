@@ -1,6 +1,7 @@
 #include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocumentSnapshot.h"
 #include "platform/pdf/PDFPage.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 using Cipher = PDFWriteOptions::Encryption;
@@ -147,15 +146,10 @@ TEST(PDFDocumentSnapshot, FailuresLeaveTheTargetAsItWas)
     EXPECT_EQ(error, "The writing was cancelled.");
     EXPECT_EQ(readAll(target), original);
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = writeOnThread(*snapshot, target, passwords("u", "o"), {}, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_FALSE(written);
+    {
+        fixtures::FileSizeLimit limit(2048);
+        EXPECT_FALSE(writeOnThread(*snapshot, target, passwords("u", "o"), {}, &error));
+    }
     EXPECT_EQ(readAll(target), original);
 
     EXPECT_FALSE(writeOnThread(*snapshot, target, passwords(QString(200, 'x'), "o"), {}, &error));

@@ -3,6 +3,7 @@
 #include "shell/MainDocument.h"
 #include "shell/MainDocumentController.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/FileFixtures.h"
 
 #include "platform/SystemInfo.h"
 #include "platform/pdf/PDFView.h"
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace shelltest;
 using Cipher = PDFWriteOptions::Encryption;
@@ -320,16 +319,11 @@ TEST_F(ExportSheet, AFailedOrCancelledExportLeavesTheFileThatWasThere)
     show(fixtures::writeFile(dir.path(), "source.pdf", fixtures::pdfWithPageCount(400)));
 
     // Files may grow to 2 KB only: the copy fills up part-way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool chosen = exportTo(target);
-    const bool done = finished();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    ASSERT_TRUE(chosen && done);
+    {
+        fixtures::FileSizeLimit limit(2048);
+        ASSERT_TRUE(exportTo(target));
+        ASSERT_TRUE(finished());
+    }
     EXPECT_EQ(openBoxText(), "Failed to export");
     ASSERT_TRUE(answer("Okay"));
     EXPECT_EQ(readAll(target), before);
