@@ -14,12 +14,9 @@ HVOwnerPasswordSheet::HVOwnerPasswordSheet(PDFDocumentRef document, QWidget* par
 {
     setWindowTitle(tr("Owner Password"));
     setWindowModality(Qt::WindowModal);
-    auto* prompt = new QLabel(tr("This document does not allow printing or saving. Enter its owner password to "
-                                 "unlock it."),
-                              this);
-    prompt->setWordWrap(true);
+    auto* prompt = new QLabel(tr("This document withholds printing and saving.\nEnter its owner password:"), this);
     tf_unlock_owner_->setEchoMode(QLineEdit::Password);
-    tf_unlock_message_->setText(tr("This password does not unlock the document's printing and saving."));
+    tf_unlock_message_->setText(tr("This is not the document's owner password."));
     auto* buttons = new QDialogButtonBox(this);
     QAbstractButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     unlockButton_ = buttons->addButton(tr("Unlock"), QDialogButtonBox::AcceptRole);
