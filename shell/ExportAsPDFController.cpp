@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kMaximumPasswordBytes = 127;
+
 // Asks the desktop's file manager to show the file selected in its folder; nothing
 // happens without one.
 void selectFileInFileManager(const QString& path)
@@ -238,6 +240,10 @@ bool ExportAsPDFController::confirmTwoPasswords()
             group.confirmation->clear();
             return refuse(group.line, tr("Error, Passwords do not match."), group.confirmation);
         }
+        // What the file's encryption can hold.
+        if (group.password->text().toUtf8().size() > kMaximumPasswordBytes)
+            return refuse(group.line, tr("Error, Passwords can't be longer than %1 bytes.").arg(kMaximumPasswordBytes),
+                          group.password);
     }
     if (!tf_userPw_->text().isEmpty() && tf_userPw_->text() == tf_ownerPw_->text()) {
         tf_message_open_->setText(tr("Error, Open and Owner Passwords can't be same."));

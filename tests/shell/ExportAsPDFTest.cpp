@@ -209,6 +209,10 @@ TEST_F(ExportSheet, PasswordFaultsShowInTheirGroupAndMoveTheFocus)
          &ExportAsPDFController::tf_ownerPw2, true},
         {"owner passwords differ", false, true, "", "", "o", "p", "", "Error, Passwords do not match.",
          &ExportAsPDFController::tf_ownerPw2, true},
+        {"owner password too long", false, true, "", "", QString(128, 'x'), QString(128, 'x'), "",
+         "Error, Passwords can't be longer than 127 bytes.", &ExportAsPDFController::tf_ownerPw, false},
+        {"open password too long in UTF-8", true, false, QString(64, QChar(0xE9)), QString(64, QChar(0xE9)), "", "",
+         "Error, Passwords can't be longer than 127 bytes.", "", &ExportAsPDFController::tf_userPw, false},
         {"same open and owner", true, true, "s", "s", "s", "s", "Error, Open and Owner Passwords can't be same.",
          "Error, Open and Owner Passwords can't be same.", &ExportAsPDFController::tf_ownerPw, false},
         // The fields are disabled: the focus cannot move.
