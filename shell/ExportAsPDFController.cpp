@@ -341,6 +341,7 @@ void ExportAsPDFController::exportPDFInBackground(const QString& path)
     if (writer_.joinable())
         return; // one copy at a time
     exportPath_ = path;
+    cancel_ = false;
     const PDFDocumentRef document = pdfView_ ? pdfView_->document() : nullptr;
     // The document stays on the main thread: the writer gets a snapshot of it.
     std::shared_ptr<PDFDocumentSnapshot> snapshot = document ? document->snapshot(TemporaryFolder::path()) : nullptr;
@@ -366,7 +367,6 @@ void ExportAsPDFController::exportPDFInBackground(const QString& path)
         exportPDFComplete(false);
         return;
     }
-    cancel_ = false;
     writer_ = std::thread([this, snapshot, path, options = pdfOptions(), information = documentInformation()] {
         const bool written = snapshot->writeToFile(path, options, information, cancel_, nullptr);
         QMetaObject::invokeMethod(this, [this, written] { exportPDFComplete(written); }, Qt::QueuedConnection);
