@@ -99,8 +99,6 @@ public:
     QAbstractButton* cancelButton() const { return cancelButton_; }
     // The progress sheet while the copy is written; null otherwise.
     QDialog* win_progress() const { return win_progress_; }
-    // The chosen path of the export under way or last finished.
-    QString exportPath() const { return exportPath_; }
 
 private:
     void windowDidLoad();
@@ -132,7 +130,7 @@ private:
     ExportAsPDFControllerDelegate* hvDelegate_ = nullptr;
     QPointer<PDFView> pdfView_;
     QPointer<MainDocument> mainDocument_;
-    QString exportPath_;
+    QString exportPath_; // of the export under way or last finished
     std::thread writer_;
     std::atomic<bool> cancel_{false};
 };
