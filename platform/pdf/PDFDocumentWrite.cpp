@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 namespace {
+
 int encryptionMethod(PDFWriteOptions::Encryption encryption)
 {
     switch (encryption) {
