@@ -39,7 +39,7 @@ QString setting(const QString& key, const QString& firstValue)
 
 QString webSite()
 {
-    return setting(HVSettings_WebSiteURL, QStringLiteral("https://www.example.org"));
+    return setting(HVSettings_WebsiteURL, HVSettings_WebsiteURLDefault);
 }
 
 void openPage(const QString& address)

@@ -24,9 +24,11 @@ inline const QString HVSettings_SavePassword = QStringLiteral("HVSettings_SavePa
 inline const QString HVDefaulExportDirectory_SandBox = QStringLiteral("HVDefaulExportDirectory_SandBox");
 // The recent documents, newest first, as a list of paths.
 inline const QString HVRecentDocumentsKey = QStringLiteral("HVRecentDocuments");
-
-// Where the help and support commands lead (AppDelegateHelp.cpp has their first values).
-inline const QString HVSettings_WebSiteURL = QStringLiteral("HVSettings_WebSiteURL"); // the support and product pages lie below it
+// The maker's web page, opened by the start page's logo.
+inline const QString HVSettings_WebsiteURL = QStringLiteral("HVSettings_WebsiteURL");
+inline const QString HVSettings_WebsiteURLDefault = QStringLiteral("https://example.org/hvpdf");
+// Where the help and support commands lead besides (AppDelegateHelp.cpp has their first
+// values); the support and product pages lie below the web page.
 inline const QString HVSettings_SocialPageURL = QStringLiteral("HVSettings_SocialPageURL");
 inline const QString HVSettings_StorePageURL = QStringLiteral("HVSettings_StorePageURL");
 inline const QString HVSettings_SupportMailbox = QStringLiteral("HVSettings_SupportMailbox"); // "Name <address>"

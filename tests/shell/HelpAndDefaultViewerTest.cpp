@@ -210,7 +210,7 @@ TEST_F(Help, TheGuideOpensInATabOnceAndItsAbsenceOffersTheWebSite)
     qputenv("TMPDIR", tmp);
     EXPECT_EQ(openBoxText(), "Error, The help can't find");
     ASSERT_TRUE(answer("Vist"));
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("https://www.example.org")});
+    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("https://example.org/hvpdf")});
 }
 
 TEST_F(Help, MailsAndPagesGoToTheAddressesTheSettingsHold)
@@ -246,11 +246,11 @@ TEST_F(Help, MailsAndPagesGoToTheAddressesTheSettingsHold)
         void (AppDelegate::*action)();
         const char* address;
     } pages[] = {
-        {&AppDelegate::support_userManual, "https://www.example.org/support"},
-        {&AppDelegate::support_VisitProductPage, "https://www.example.org/products/quillfen-reader"},
-        {&AppDelegate::support_VistOurWebsite, "https://www.example.org"},
-        {&AppDelegate::showAppInfo, "https://www.example.org"},
-        {&AppDelegate::showCheckUpdates, "https://www.example.org/products/quillfen-reader-mac/?from=mas"},
+        {&AppDelegate::support_userManual, "https://example.org/hvpdf/support"},
+        {&AppDelegate::support_VisitProductPage, "https://example.org/hvpdf/products/quillfen-reader"},
+        {&AppDelegate::support_VistOurWebsite, "https://example.org/hvpdf"},
+        {&AppDelegate::showAppInfo, "https://example.org/hvpdf"},
+        {&AppDelegate::showCheckUpdates, "https://example.org/hvpdf/products/quillfen-reader-mac/?from=mas"},
         {&AppDelegate::support_followUs, "https://social.example.org/@hvpdf"},
         {&AppDelegate::support_openInAppStore, "appstream://hvpdf.desktop"},
     };
@@ -259,11 +259,11 @@ TEST_F(Help, MailsAndPagesGoToTheAddressesTheSettingsHold)
         (delegate.get()->*page.action)();
         EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(page.address)}) << page.address;
     }
-    HVUtilities::SaveStringValueForKey("https://elsewhere.example.net", HVSettings_WebSiteURL);
+    HVUtilities::SaveStringValueForKey("https://elsewhere.example.net", HVSettings_WebsiteURL);
     opened.urls.clear();
     delegate->support_userManual();
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("https://elsewhere.example.net/support")});
-    HVUtilities::SaveStringValueForKey("https://www.example.org", HVSettings_WebSiteURL);
+    HVUtilities::SaveStringValueForKey("https://example.org/hvpdf", HVSettings_WebsiteURL);
     HVUtilities::SaveStringValueForKey("hvpdf Support <support@example.org>", HVSettings_SupportMailbox);
 }
 
