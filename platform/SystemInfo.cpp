@@ -90,3 +90,11 @@ QString LoginName()
     const passwd* account = getpwuid(getuid());
     return account && account->pw_name ? QString::fromLocal8Bit(account->pw_name) : QString();
 }
+
+QString UserFullName()
+{
+    const passwd* account = getpwuid(getuid());
+    if (!account || !account->pw_gecos)
+        return QString();
+    return QString::fromLocal8Bit(account->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+}

@@ -19,3 +19,6 @@ QString DeviceModelStringFromFile(const QString& path);
 
 // The user's login name: $USER, else $LOGNAME, else the account database's name.
 QString LoginName();
+// The user's full name as the account database gives it (its first comma-separated
+// field); the empty string when there is none.
+QString UserFullName();

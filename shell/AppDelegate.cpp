@@ -119,7 +119,10 @@ void AppDelegate::applicationWillFinishLaunching()
         document->saveRecentDocumentInfo();
 }
 
-void AppDelegate::applicationDidFinishLaunching() {}
+void AppDelegate::applicationDidFinishLaunching()
+{
+    showWindowAskDefaultViewerIfNeed();
+}
 
 bool AppDelegate::applicationOpenUntitledFile()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The application delegate: the list of document windows, start-up, the untitled-document
-// road (reopening the last document), opening files (AppDelegateOpening.cpp) and quitting.
-// One per process, made by main(). Main thread only.
+// road (reopening the last document), opening files (AppDelegateOpening.cpp), help, support
+// and the default-viewer prompt (AppDelegateHelp.cpp) and quitting. One per process, made
+// by main(). Main thread only.
 
 #include <QList>
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class MainWindowController;
+class QDialog;
 class QWidget;
 
 class AppDelegate : public QObject {
@@ -66,11 +68,35 @@ public:
     QList<QUrl> filterBrokenPDFFilesShowAlert(const QList<QUrl>& files, bool showAlert);
     bool selectWindowWithFileSelect(const QUrl& file, bool select);
 
+    // Help and support (AppDelegateHelp.cpp). The guide opens in a tab; mails go to the
+    // desktop's mail program, pages to its browser, at the addresses the settings hold.
+    void showPDFHelp();
+    void support_userManual();
+    void support_TechnicalSupport();
+    void support_tellAFriend();
+    void support_followUs();
+    void support_openInAppStore();
+    void support_VisitProductPage();
+    void support_VistOurWebsite();
+    void showAppInfo();
+    void showCheckUpdates();
+    // The guide as a file (written from the resources into the temporary folder once);
+    // empty when it cannot be.
+    static QString userGuidePath();
+    // The offer to become the desktop's default PDF application, made once launching has
+    // finished unless the user declined it for good or it already is.
+    void showWindowAskDefaultViewerIfNeed();
+    void dontAskToSetAsDefaultPDFViewer(bool dontAsk);
+    void cancelAsDefaultViewer();
+    void setAsDefaultViewer();
+    QDialog* win_setDefaultViewer() const; // while it shows
+
 private:
     void windowActivated(QWidget* window);
 
     std::vector<std::unique_ptr<MainWindowController>> windowControllers_;
     QPointer<QWidget> lastMainWindow_;
+    QPointer<QDialog> win_setDefaultViewer_;
     bool autosaves_ = false;
     double autosavingDelay_ = 0;
     bool terminating_ = false;

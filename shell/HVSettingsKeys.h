@@ -27,3 +27,10 @@ inline const QString HVRecentDocumentsKey = QStringLiteral("HVRecentDocuments");
 // The maker's web page, opened by the start page's logo.
 inline const QString HVSettings_WebsiteURL = QStringLiteral("HVSettings_WebsiteURL");
 inline const QString HVSettings_WebsiteURLDefault = QStringLiteral("https://example.org/hvpdf");
+// Where the help and support commands lead besides (AppDelegateHelp.cpp has their first
+// values); the support and product pages lie below the web page.
+inline const QString HVSettings_SocialPageURL = QStringLiteral("HVSettings_SocialPageURL");
+inline const QString HVSettings_StorePageURL = QStringLiteral("HVSettings_StorePageURL");
+inline const QString HVSettings_SupportMailbox = QStringLiteral("HVSettings_SupportMailbox"); // "Name <address>"
+// The user declined the default-viewer prompt for good.
+inline const QString HVDontAskToSetAsDefaultPDFViewerKey = QStringLiteral("dontAskToSetAsDefaultPDFViewer");

@@ -51,10 +51,10 @@ void run(F&& body) { run(ctx(), static_cast<F&&>(body)); }
 
 // Same as run(), but reports failure as false (and the message through `error`).
 template <typename F>
-bool attempt(F&& body, QString* error = nullptr)
+bool attempt(fz_context* c, F&& body, QString* error = nullptr)
 {
     try {
-        run(static_cast<F&&>(body));
+        run(c, static_cast<F&&>(body));
         return true;
     } catch (const Error& e) {
         if (error)
@@ -62,6 +62,9 @@ bool attempt(F&& body, QString* error = nullptr)
         return false;
     }
 }
+
+template <typename F>
+bool attempt(F&& body, QString* error = nullptr) { return attempt(ctx(), static_cast<F&&>(body), error); }
 
 // Conversions between MuPDF's rectangles and PDF user-space rectangles are in
 // PDFGeometry.h; string helpers:

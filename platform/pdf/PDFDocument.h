@@ -13,8 +13,10 @@
 #include <functional>
 #include <vector>
 
+struct fz_context;
 struct pdf_document;
 struct pdf_obj;
+class PDFDocumentSnapshot;
 
 // The document information dictionary's keys, as documentAttributes() names them.
 inline constexpr const char* PDFDocumentTitleAttribute = "Title";
@@ -132,10 +134,14 @@ public:
     // then a rename; on failure the target keeps its bytes and false comes back. The
     // written copy is read back first: one that does not open with its password or holds
     // other than pageCount() pages (as a damaged file's can) fails with a message. Like
-    // every call here, on the main thread only: to write from another thread, take
-    // dataRepresentation() here and hand the bytes over.
+    // every call here, on the main thread only: to write from another thread, take a
+    // snapshot() here and hand it over.
     bool writeToFile(const QString& path, const PDFWriteOptions& options = {}, QString* error = nullptr);
     QByteArray dataRepresentation(const PDFWriteOptions& options = {}, QString* error = nullptr);
+    // The document as it stands, in a file of `folder`, for any thread to write out
+    // (PDFDocumentSnapshot.h). Cheap: the bytes the document was read from with the changes
+    // since appended. Null and a message when it is locked or the file cannot be made.
+    std::shared_ptr<PDFDocumentSnapshot> snapshot(const QString& folder, QString* error = nullptr);
 
     // Text search: synchronous over the whole document or one page, and asynchronous one
     // page per event-loop turn with the signals below, cancellable between pages. A
@@ -167,7 +173,7 @@ public:
     int indexForPageObject(pdf_obj* page);
     // The pages the page tree of any MuPDF document reaches, counted as pageCount() counts
     // a document's pages when it is opened.
-    static int treePageCountOf(pdf_document* doc);
+    static int treePageCountOf(fz_context* c, pdf_document* doc);
     void markChanged() { unsaved_ = true; }
     void markPagesChanged();
 
@@ -207,7 +213,6 @@ private:
     PDFPageRef insertedPage(int index);
     void linkCopiedPage(const PDFPageRef& source, const PDFPageRef& copy);
     void prepareForWrite();
-    QString checkPassword(const PDFWriteOptions& options) const;
     void fileReplaced();
 
     pdf_document* doc_ = nullptr;

@@ -1,8 +1,6 @@
 // The document information dictionary, the file's version and its trailer IDs.
 
-#include "PDFDocument.h"
-
-#include "Fz.h"
+#include "PDFDocumentInfoInternal.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -100,25 +98,35 @@ void PDFDocument::setDocumentAttributes(const QVariantMap& attributes)
 {
     if (locked_)
         return;
-    fz_context* c = fz::ctx();
-    pdf_obj* info = nullptr;
-    if (!fz::attempt([&] {
-            info = infoDictionary(c, doc_);
-            if (!info) {
-                info = pdf_add_new_dict(c, doc_, 8);
-                pdf_dict_put_drop(c, pdf_trailer(c, doc_), PDF_NAME(Info), info);
-            }
-        }))
-        return;
+    QStringList removed;
     for (const char* key : kStandardKeys)
         if (!attributes.contains(QLatin1String(key)))
-            fz::attempt([&] { pdf_dict_dels(c, info, key); });
+            removed.append(QLatin1String(key));
+    if (putDocumentAttributes(fz::ctx(), doc_, attributes, removed))
+        markChanged();
+}
+
+bool putDocumentAttributes(fz_context* c, pdf_document* doc, const QVariantMap& attributes, const QStringList& removed)
+{
+    pdf_obj* info = nullptr;
+    if (!fz::attempt(c, [&] {
+            info = infoDictionary(c, doc);
+            if (!info) {
+                info = pdf_add_new_dict(c, doc, 8);
+                pdf_dict_put_drop(c, pdf_trailer(c, doc), PDF_NAME(Info), info);
+            }
+        }))
+        return false;
+    for (const QString& key : removed) {
+        const QByteArray latin1 = key.toLatin1();
+        fz::attempt(c, [&] { pdf_dict_dels(c, info, latin1.constData()); });
+    }
     for (auto it = attributes.begin(); it != attributes.end(); ++it) {
         const QByteArray key = it.key().toLatin1();
         const QVariant& value = it.value();
         if (isDateKey(it.key()) && value.canConvert<QDateTime>() && value.toDateTime().isValid()) {
             const int64_t time = value.toDateTime().toSecsSinceEpoch();
-            fz::attempt([&] {
+            fz::attempt(c, [&] {
                 pdf_obj* name = pdf_new_name(c, key.constData());
                 pdf_dict_put_date(c, info, name, time);
                 pdf_drop_obj(c, name);
@@ -128,13 +136,13 @@ void PDFDocument::setDocumentAttributes(const QVariantMap& attributes)
         const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
                                                                      : value.toString();
         const QByteArray utf8 = text.toUtf8();
-        fz::attempt([&] {
+        fz::attempt(c, [&] {
             pdf_obj* name = pdf_new_name(c, key.constData());
             pdf_dict_put_text_string(c, info, name, utf8.constData());
             pdf_drop_obj(c, name);
         });
     }
-    markChanged();
+    return true;
 }
 
 int PDFDocument::majorVersion() const

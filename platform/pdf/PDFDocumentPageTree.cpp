@@ -27,13 +27,14 @@ struct PDFDocument::PageTree {
     std::vector<Node> path;        // from the root to the node being read
     size_t count = 0;
     bool byLookup = false;
+    fz_context* context = nullptr; // of the thread using the document
 
     ~PageTree()
     {
         for (pdf_obj* obj : objects)
-            pdf_drop_obj(fz::ctx(), obj);
+            pdf_drop_obj(context, obj);
         for (const Node& node : path)
-            pdf_drop_obj(fz::ctx(), node.obj);
+            pdf_drop_obj(context, node.obj);
     }
 
     void enter(fz_context* c, pdf_obj* obj, size_t end)
@@ -59,7 +60,7 @@ struct PDFDocument::PageTree {
         pdf_obj* kid = nullptr;
         bool pages = false;
         int kidCount = 0;
-        if (objects.size() < node.end && !fz::attempt([&] {
+        if (objects.size() < node.end && !fz::attempt(c, [&] {
                 kid = pdf_array_get(c, pdf_dict_get(c, node.obj, PDF_NAME(Kids)), node.kid);
                 pages = kid && pdf_name_eq(c, pdf_dict_get(c, kid, PDF_NAME(Type)), PDF_NAME(Pages));
                 if (pages)
@@ -87,24 +88,24 @@ struct PDFDocument::PageTree {
         while (byLookup && objects.size() <= index && objects.size() < count) {
             pdf_obj* obj = nullptr;
             const int i = int(objects.size());
-            fz::attempt([&] { obj = pdf_keep_obj(c, pdf_lookup_page_obj(c, doc, i)); });
+            fz::attempt(c, [&] { obj = pdf_keep_obj(c, pdf_lookup_page_obj(c, doc, i)); });
             objects.push_back(obj);
         }
     }
 
-    static std::shared_ptr<PageTree> of(pdf_document* doc);
+    static std::shared_ptr<PageTree> of(fz_context* c, pdf_document* doc);
 };
 
 // The tree of `doc` as read so far: its root and how many pages it holds.
-std::shared_ptr<PDFDocument::PageTree> PDFDocument::PageTree::of(pdf_document* doc)
+std::shared_ptr<PDFDocument::PageTree> PDFDocument::PageTree::of(fz_context* c, pdf_document* doc)
 {
-    fz_context* c = fz::ctx();
     auto tree = std::make_shared<PageTree>();
+    tree->context = c;
     // MuPDF throws for a tree whose /Count is negative: it gives no pages.
     int count = 0;
     int objects = 0;
     pdf_obj* root = nullptr;
-    fz::attempt([&] {
+    fz::attempt(c, [&] {
         objects = pdf_xref_len(c, doc);
         root = pdf_dict_getp(c, pdf_trailer(c, doc), "Root/Pages");
         count = pdf_count_pages(c, doc);
@@ -131,13 +132,13 @@ std::shared_ptr<PDFDocument::PageTree> PDFDocument::PageTree::of(pdf_document* d
 PDFDocument::PageTree& PDFDocument::pageTree()
 {
     if (!pageTree_)
-        pageTree_ = PageTree::of(doc_);
+        pageTree_ = PageTree::of(fz::ctx(), doc_);
     return *pageTree_;
 }
 
-int PDFDocument::treePageCountOf(pdf_document* doc)
+int PDFDocument::treePageCountOf(fz_context* c, pdf_document* doc)
 {
-    return int(PageTree::of(doc)->count);
+    return int(PageTree::of(c, doc)->count);
 }
 
 int PDFDocument::treePageCount()

@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/PdfFixtures.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using Cipher = PDFWriteOptions::Encryption;
@@ -145,15 +144,11 @@ TEST(PDFDocumentWrite, FailingPartWayLeavesTheTargetByteForByte)
     QSignalSpy ended(doc.get(), &PDFDocument::didEndWrite);
 
     // Files may grow to 2 KB only: the temporary file fills up half-way through.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool written = doc->writeToFile(target, {}, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const bool written = [&] {
+        fixtures::FileSizeLimit limit(2048);
+        return doc->writeToFile(target, {}, &error);
+    }();
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());

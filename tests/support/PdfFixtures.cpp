@@ -504,16 +504,20 @@ QpdfCheck qpdfCheck(const QString& path, const QString& password)
     return check;
 }
 
-QImage drawnBy(const QString& renderer, const QString& path, int page)
+QImage drawnBy(const QString& renderer, const QString& path, int page, const QString& password)
 {
     const QString program = QStandardPaths::findExecutable(renderer);
     if (program.isEmpty() || path.isEmpty())
         return {};
     const QString output = path + "." + renderer; // pdftoppm adds the suffix itself
     const QString number = QString::number(page);
-    const QStringList arguments = renderer == "pdftoppm"
+    QStringList arguments = renderer == "pdftoppm"
         ? QStringList{"-png", "-r", "72", "-f", number, "-l", number, "-singlefile", path, output}
         : QStringList{"draw", "-q", "-r", "72", "-o", output + ".png", path, number};
+    if (!password.isEmpty()) {
+        arguments.insert(1, password);
+        arguments.insert(1, renderer == "pdftoppm" ? "-upw" : "-p");
+    }
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(20000) || process.exitCode() != 0)

@@ -95,8 +95,8 @@ struct QpdfCheck {
 QpdfCheck qpdfCheck(const QString& path, const QString& password = {});
 
 // Page `page` (from 1) of a file drawn at 72 dpi by a command-line renderer, "mutool" or
-// "pdftoppm"; null when it is not installed or fails.
-QImage drawnBy(const QString& renderer, const QString& path, int page);
+// "pdftoppm", opened with `password` when given; null when it is not installed or fails.
+QImage drawnBy(const QString& renderer, const QString& path, int page, const QString& password = {});
 
 // The share of pixels whose colour differs by more than a rasteriser's rounding; 1 for
 // images of different sizes.
