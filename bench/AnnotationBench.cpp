@@ -1,6 +1,8 @@
 // The model's annotations: making the appearance of an ink drawing of 10,000 points and of
 // a free-text box of 2,000 characters, hit-testing a point against 1,000 annotations,
-// pasting an ink drawing of many strokes, and fitting a box narrower than its border.
+// pasting an ink drawing of many strokes, fitting a box narrower than its border, and what
+// a box of a few characters outside Latin-1 adds to a manual-like file.
+#include "BenchSupport.h"
 #include "model/HVAnnotationPasteboard.h"
 #include "model/HVModelClasses.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -56,6 +58,26 @@ void BM_FreeTextAppearance2000Characters(benchmark::State& state)
 }
 BENCHMARK(BM_FreeTextAppearance2000Characters)->Unit(benchmark::kMillisecond);
 
+// A file of 60 pages of text and a box of three words in the installed faces (Greek and
+// three kanji where a face has them): the counters are the file's size before and after,
+// and the time is the saving.
+void BM_SaveFileWithAFewForeignCharacters(benchmark::State& state)
+{
+    freshDocument();
+    const PDFDocumentRef doc = PDFDocument::openFile(bench::textPagesPath(60));
+    const qsizetype before = doc->dataRepresentation().size();
+    auto box = SKPDFAnnotationFreeText::initWithBounds(QRectF(72, 600, 300, 40));
+    box->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    box->setContents(QStringLiteral("Ωμέγα 漢字語"));
+    doc->page(0)->addAnnotation(box);
+    qsizetype after = 0;
+    for (auto _ : state)
+        after = doc->dataRepresentation().size();
+    state.counters["before_KB"] = double(before) / 1024;
+    state.counters["after_KB"] = double(after) / 1024;
+}
+BENCHMARK(BM_SaveFileWithAFewForeignCharacters)->Unit(benchmark::kMillisecond);
+
 void BM_HitTest1000Annotations(benchmark::State& state)
 {
     const PDFDocumentRef doc = freshDocument();
@@ -96,7 +118,8 @@ void BM_HitTest1000Annotations(benchmark::State& state)
 BENCHMARK(BM_HitTest1000Annotations)->Unit(benchmark::kMillisecond);
 
 // Pasting an ink drawing of `range(0)` strokes of 12 points each from the clipboard form
-// onto a page, as Paste does.
+// onto a page, as Paste does: read for the page's document, moved to the place pasted at
+// and added to the page.
 void BM_PasteInkStrokes(benchmark::State& state)
 {
     const PDFDocumentRef doc = freshDocument();
@@ -113,7 +136,8 @@ void BM_PasteInkStrokes(benchmark::State& state)
     HVAnnotationPasteboard::writeAnnotationsToMimeData({ink}, mime);
     const PDFPageRef page = doc->page(0);
     for (auto _ : state) {
-        for (const PDFAnnotationRef& pasted : HVAnnotationPasteboard::readAnnotationsFromMimeData(&mime)) {
+        for (const PDFAnnotationRef& pasted : HVAnnotationPasteboard::readAnnotationsFromMimeData(&mime, doc)) {
+            pasted->setBounds(pasted->bounds().translated(10, -10));
             page->addAnnotation(pasted);
             page->removeAnnotation(pasted);
         }

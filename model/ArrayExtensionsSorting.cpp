@@ -10,85 +10,109 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
+#include <limits>
 
 namespace ArrayExtensions {
 
 namespace {
 
-// A key compares two annotations: negative, zero or positive.
-using Key = int (*)(const PDFAnnotation&, const PDFAnnotation&);
+// What an annotation is sorted by: a number, or a text for the keys that compare texts.
+struct Value {
+    double number = 0;
+    QString text;
+};
 
-template <typename T>
-int ascending(const T& a, const T& b)
+// A key reads its value of an annotation once per sort and compares two values: negative,
+// zero or positive.
+struct Key {
+    Value (*of)(const PDFAnnotation&);
+    int (*compare)(const Value&, const Value&);
+};
+
+int byNumber(const Value& a, const Value& b)
 {
-    return a < b ? -1 : b < a ? 1 : 0;
+    return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
 }
 
-int pageIndexOf(const PDFAnnotation& a)
+int byTextInLocale(const Value& a, const Value& b)
+{
+    return StringExtensions::localizedCaseInsensitiveNumericCompare(a.text, b.text);
+}
+
+int byTextIgnoringCase(const Value& a, const Value& b)
+{
+    return a.text.compare(b.text, Qt::CaseInsensitive);
+}
+
+Value pageIndexOf(const PDFAnnotation& a)
 {
     const auto page = a.page();
     const int index = page ? page->pageIndex() : -1;
-    return index < 0 ? INT_MAX : index; // no page sorts last
+    return {index < 0 ? double(INT_MAX) : double(index), {}}; // no page sorts last
 }
 
 // The annotation's own key; an annotation the engine made without the model's classes
 // has the key of its bounds.
-double boundsOrderOf(const PDFAnnotation& a)
+Value boundsOrderOf(const PDFAnnotation& a)
 {
     if (const HVAnnotation* model = HVAnnotationOf(a))
-        return model->boundsOrder();
+        return {model->boundsOrder(), {}};
     const auto page = a.page();
-    return page ? SKPDFPage::sortOrderForBounds(*page, a.bounds()) : 0;
+    return {page ? SKPDFPage::sortOrderForBounds(*page, a.bounds()) : 0, {}};
 }
 
-int byPageIndex(const PDFAnnotation& a, const PDFAnnotation& b)
+Value typeOf(const PDFAnnotation& a) { return {double(StringExtensions::noteTypeOrder(a.type())), {}}; }
+
+Value colorOf(const PDFAnnotation& a) { return {double(ColorExtensions::uint32HSBAValue(a.color())), {}}; }
+
+// A missing date comes first.
+Value modificationDateOf(const PDFAnnotation& a)
 {
-    return ascending(pageIndexOf(a), pageIndexOf(b));
+    const QDateTime date = a.modificationDate();
+    return {date.isValid() ? double(date.toMSecsSinceEpoch()) : -std::numeric_limits<double>::infinity(), {}};
 }
 
-int byBounds(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return ascending(boundsOrderOf(a), boundsOrderOf(b));
-}
+Value contentsOf(const PDFAnnotation& a) { return {0, a.contents()}; }
 
-int byType(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return StringExtensions::noteTypeCompare(a.type(), b.type());
-}
-
-int byColor(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return ColorExtensions::colorCompare(a.color(), b.color());
-}
-
-int byModificationDate(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return ascending(a.modificationDate(), b.modificationDate());
-}
-
-int byContentsInLocale(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return StringExtensions::localizedCaseInsensitiveNumericCompare(a.contents(), b.contents());
-}
-
-int byContents(const PDFAnnotation& a, const PDFAnnotation& b)
-{
-    return a.contents().compare(b.contents(), Qt::CaseInsensitive);
-}
+constexpr Key byPageIndex{pageIndexOf, byNumber};
+constexpr Key byBounds{boundsOrderOf, byNumber};
+constexpr Key byType{typeOf, byNumber};
+constexpr Key byColor{colorOf, byNumber};
+constexpr Key byModificationDate{modificationDateOf, byNumber};
+constexpr Key byContentsInLocale{contentsOf, byTextInLocale};
+constexpr Key byContents{contentsOf, byTextIgnoringCase};
 
 Annotations sorted(const Annotations& annotations, std::initializer_list<Key> keys)
 {
-    Annotations list;
-    list.reserve(annotations.size());
-    for (const auto& annotation : annotations)
-        if (annotation)
-            list.push_back(annotation);
-    std::stable_sort(list.begin(), list.end(), [&](const PDFAnnotationRef& a, const PDFAnnotationRef& b) {
-        for (Key key : keys)
-            if (const int order = key(*a, *b))
+    struct Row {
+        PDFAnnotationRef annotation;
+        Value values[2];
+    };
+    Q_ASSERT(keys.size() <= std::size(Row{}.values));
+    std::vector<Row> rows;
+    rows.reserve(annotations.size());
+    for (const auto& annotation : annotations) {
+        if (!annotation)
+            continue;
+        Row row{annotation, {}};
+        int k = 0;
+        for (const Key& key : keys)
+            row.values[k++] = key.of(*annotation);
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        int k = 0;
+        for (const Key& key : keys) {
+            if (const int order = key.compare(a.values[k], b.values[k]))
                 return order < 0;
+            ++k;
+        }
         return false;
     });
+    Annotations list;
+    list.reserve(rows.size());
+    for (Row& row : rows)
+        list.push_back(std::move(row.annotation));
     return list;
 }
 

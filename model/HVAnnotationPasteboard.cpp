@@ -37,11 +37,11 @@ bool isSound(const QCborValue& v, int depth)
     return true;
 }
 
-PDFAnnotationRef annotationOfItem(const QCborValue& item)
+PDFAnnotationRef annotationOfItem(const QCborValue& item, const PDFDocumentRef& document = {})
 {
     if (!item.isMap() || !isSound(item, 0))
         return nullptr;
-    return SKNExtensions::initZaraNoteWithProperties(item.toMap());
+    return SKNExtensions::initZaraNoteWithProperties(item.toMap(), document);
 }
 
 std::optional<QCborValue> parse(const QByteArray& data)
@@ -98,7 +98,7 @@ bool writeAnnotationsToMimeData(const std::vector<PDFAnnotationRef>& annotations
     return true;
 }
 
-std::vector<PDFAnnotationRef> readAnnotationsFromMimeData(const QMimeData* mime)
+std::vector<PDFAnnotationRef> readAnnotationsFromMimeData(const QMimeData* mime, const PDFDocumentRef& document)
 {
     std::vector<PDFAnnotationRef> annotations;
     if (!mime || !mime->hasFormat(HVPasteboardTypeNote))
@@ -107,7 +107,7 @@ std::vector<PDFAnnotationRef> readAnnotationsFromMimeData(const QMimeData* mime)
     if (!value || !value->isArray())
         return annotations;
     for (const QCborValue& item : value->toArray())
-        if (PDFAnnotationRef annotation = annotationOfItem(item))
+        if (PDFAnnotationRef annotation = annotationOfItem(item, document))
             annotations.push_back(std::move(annotation));
     return annotations;
 }

@@ -37,6 +37,7 @@ PDFAnnotationRef initWithPasteboardPropertyListOfType(const QByteArray& data, co
 // `mime`; answers whether any was.
 bool writeAnnotationsToMimeData(const std::vector<PDFAnnotationRef>& annotations, QMimeData& mime);
 // The annotations read from clipboard data, in order; items that make nothing are left out.
-std::vector<PDFAnnotationRef> readAnnotationsFromMimeData(const QMimeData* mime);
+// Given the document they are pasted into, they are made in it.
+std::vector<PDFAnnotationRef> readAnnotationsFromMimeData(const QMimeData* mime, const PDFDocumentRef& document = {});
 
 } // namespace HVAnnotationPasteboard

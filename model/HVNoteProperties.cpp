@@ -267,7 +267,7 @@ PDFAnnotationRef initZaraNoteWithBounds(const QString& type, const QRectF& bound
     return made;
 }
 
-PDFAnnotationRef initZaraNoteWithProperties(const QCborMap& d)
+PDFAnnotationRef initZaraNoteWithProperties(const QCborMap& d, const PDFDocumentRef& document)
 {
     const QCborValue type = d.value(QStringLiteral("type"));
     if (!type.isString())
@@ -278,6 +278,8 @@ PDFAnnotationRef initZaraNoteWithProperties(const QCborMap& d)
     PDFAnnotationRef made = initZaraNoteWithBounds(type.toString(), bounds);
     if (!made)
         return nullptr;
+    if (document)
+        made->bindToDocument(document);
     readBase(*made, d);
     if (auto* square = dynamic_cast<PDFAnnotationSquare*>(made.get()))
         readInterior(*square, d);

@@ -45,8 +45,9 @@ QCborMap rawZaraNoteProperties(const PDFAnnotation& annotation);
 // Reader: a new detached annotation of the kind "type" names ("Text"/"Note", "FreeText",
 // "Circle", "Square", "Highlight"/"MarkUp", "StrikeOut", "Underline", "Line", "Ink"),
 // printing, with the dictionary's values over the kind's defaults; null for any other
-// type or a non-map.
-PDFAnnotationRef initZaraNoteWithProperties(const QCborMap& properties);
+// type or a non-map. Given a document, the annotation is made in it, so placing it on one
+// of its pages copies nothing.
+PDFAnnotationRef initZaraNoteWithProperties(const QCborMap& properties, const PDFDocumentRef& document = {});
 // The kind's new annotation for `type` (one of the readable types) with its defaults.
 PDFAnnotationRef initZaraNoteWithBounds(const QString& type, const QRectF& bounds);
 

@@ -1,10 +1,13 @@
 #include "HVPDFCanvas.h"
 
+#include "HVTextFaces.h"
+
 #include "platform/pdf/PDFPage.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QStringEncoder>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtEndian>
 #include <algorithm>
@@ -258,14 +261,74 @@ void HVPDFCanvas::drawPage(const PDFPageRef& page, const QRectF& rect)
 QByteArray HVPDFCanvas::fontNamed(const QByteArray& fontFile)
 {
     auto it = fontNames_.constFind(fontFile);
-    if (it != fontNames_.cend())
-        return it.value();
-    const QByteArray name = "F" + QByteArray::number(appearance_.fonts.size());
-    PDFAppearance::Font font;
-    font.fontFile = fontFile;
-    appearance_.fonts.insert(name, font);
-    fontNames_.insert(fontFile, name);
-    return name;
+    if (it == fontNames_.cend()) {
+        const QByteArray name = "F" + QByteArray::number(appearance_.fonts.size());
+        PDFAppearance::Font font;
+        font.fontFile = fontFile;
+        appearance_.fonts.insert(name, font);
+        it = fontNames_.insert(fontFile, name);
+    }
+    return it.value();
+}
+
+void HVPDFCanvas::appendGlyphs(QByteArray& text, const QRawFont& font, const QList<quint32>& glyphs,
+                               const QList<QPointF>& positions, QPointF origin)
+{
+    if (glyphs.isEmpty())
+        return;
+    const QByteArray name = fontNamed(fontFileOf(font));
+    for (const quint32 glyph : glyphs)
+        appearance_.fonts[name].glyphs.insert(glyph);
+    if (appearance_.textFont.isEmpty())
+        appearance_.textFont = name;
+    text += '/' + name + ' ' + num(font.pixelSize()) + " Tf\n";
+    // Each glyph at its laid-out position: the first by the text matrix, the next ones by
+    // moves relative to it (moves do not depend on the font's widths).
+    QPointF previous;
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+        const QPointF p(origin.x() + positions[g].x(), origin.y() - positions[g].y());
+        if (g == 0)
+            text += "1 0 0 1 " + point(p) + " Tm\n";
+        else
+            text += point(p - previous) + " Td\n";
+        previous = p;
+        text += '<' + hex4(glyphs[g]) + "> Tj\n";
+    }
+}
+
+void HVPDFCanvas::appendFallbackText(QByteArray& text, const QGlyphRun& run, const QString& characters,
+                                     QPointF origin)
+{
+    const QRawFont font = run.rawFont();
+    const QPointF start = run.positions().value(0);
+    auto [face, complete] = HVTextFaces::fallbackFaceFor(font, characters);
+    if (face.isValid()) {
+        face.setPixelSize(font.pixelSize());
+        const QList<quint32> glyphs = face.glyphIndexesForString(complete ? characters : QStringLiteral("?"));
+        const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        QPointF at = start;
+        for (const QPointF& advance : advances) {
+            positions.append(at);
+            at += advance;
+        }
+        appendGlyphs(text, face, glyphs, positions, origin);
+        return;
+    }
+    // No face of the system can be embedded: the text in Helvetica, "?" where it has no glyph.
+    QStringEncoder encoder("windows-1252");
+    QByteArray bytes = encoder.encode(characters);
+    if (encoder.hasError())
+        bytes = characters.toLatin1();
+    QByteArray escaped;
+    for (char ch : bytes) {
+        if (ch == '(' || ch == ')' || ch == '\\')
+            escaped += '\\';
+        escaped += ch;
+    }
+    const QPointF p(origin.x() + start.x(), origin.y() - start.y());
+    text += '/' + fontNamed(QByteArray()) + ' ' + num(font.pixelSize()) + " Tf\n1 0 0 1 " + point(p) + " Tm\n(" +
+            escaped + ") Tj\n";
 }
 
 void HVPDFCanvas::drawTextLayout(const QTextLayout& layout, QPointF topLeft, const QColor& color)
@@ -276,46 +339,28 @@ void HVPDFCanvas::drawTextLayout(const QTextLayout& layout, QPointF topLeft, con
     for (int l = 0; l < layout.lineCount(); ++l) {
         const QTextLine line = layout.lineAt(l);
         const QList<QGlyphRun> runs = line.glyphRuns();
-        bool embeddable = !runs.isEmpty();
-        for (const QGlyphRun& run : runs)
-            embeddable = embeddable && PDFAppearance::Font::canEmbed(fontFileOf(run.rawFont()));
         QByteArray text = "BT\n";
-        if (embeddable) {
-            for (const QGlyphRun& run : runs) {
-                const QRawFont font = run.rawFont();
-                text += '/' + fontNamed(fontFileOf(font)) + ' ' + num(font.pixelSize()) + " Tf\n";
-                const QList<quint32> glyphs = run.glyphIndexes();
-                const QList<QPointF> positions = run.positions();
-                // Each glyph at its laid-out position: the first by the text matrix, the next
-                // ones by moves relative to it (moves do not depend on the font's widths).
-                QPointF previous;
-                for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                    const QPointF p(origin.x() + positions[g].x(), origin.y() - positions[g].y());
-                    if (g == 0)
-                        text += "1 0 0 1 " + point(p) + " Tm\n";
-                    else
-                        text += point(p - previous) + " Td\n";
-                    previous = p;
-                    text += '<' + hex4(glyphs[g]) + "> Tj\n";
-                }
-            }
+        if (std::all_of(runs.begin(), runs.end(), HVTextFaces::isWritable)) {
+            for (const QGlyphRun& run : runs)
+                appendGlyphs(text, run.rawFont(), run.glyphIndexes(), run.positions(), origin);
         } else {
-            // No embeddable font: the line's text in Helvetica, from where the line starts.
-            const QString string = layout.text().mid(line.textStart(), line.textLength());
-            QStringEncoder encoder("windows-1252");
-            QByteArray bytes = encoder.encode(string);
-            if (encoder.hasError())
-                bytes = string.toLatin1();
-            QByteArray escaped;
-            for (char ch : bytes) {
-                if (ch == '(' || ch == ')' || ch == '\\')
-                    escaped += '\\';
-                escaped += ch;
+            // Character by character (grapheme clusters): what a face that cannot be embedded
+            // would draw, or has no glyph for, is drawn by one like it that can.
+            QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, layout.text());
+            const int end = line.textStart() + line.textLength();
+            clusters.setPosition(line.textStart());
+            for (int from = line.textStart(); from < end;) {
+                const int to = std::min<int>(end, clusters.toNextBoundary());
+                if (to <= from)
+                    break;
+                for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+                    if (HVTextFaces::isWritable(run))
+                        appendGlyphs(text, run.rawFont(), run.glyphIndexes(), run.positions(), origin);
+                    else if (!layout.text().mid(from, to - from).trimmed().isEmpty())
+                        appendFallbackText(text, run, layout.text().mid(from, to - from), origin);
+                }
+                from = to;
             }
-            const QByteArray name = fontNamed(QByteArray());
-            const double size = layout.font().pixelSize() > 0 ? layout.font().pixelSize() : layout.font().pointSizeF();
-            const QPointF p(origin.x() + line.x(), origin.y() - line.y() - line.ascent());
-            text += '/' + name + ' ' + num(size) + " Tf\n1 0 0 1 " + point(p) + " Tm\n(" + escaped + ") Tj\n";
         }
         out() += text + "ET\n";
     }
@@ -332,8 +377,7 @@ PDFAppearance HVPDFCanvas::appearance(const QRectF& bbox) const
 QByteArray HVPDFCanvas::fontFileOf(const QRawFont& font)
 {
     static QHash<QString, QByteArray> files;
-    const QString key = font.familyName() + '\n' + font.styleName() + '\n' + QString::number(font.weight()) + '\n' +
-                        QString::number(int(font.style()));
+    const QString key = HVTextFaces::faceKey(font);
     auto it = files.constFind(key);
     if (it != files.cend())
         return it.value();

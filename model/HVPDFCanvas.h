@@ -2,8 +2,9 @@
 // The canvas that writes PDF content: what the annotation kinds draw becomes their
 // appearance stream, with the graphics states, shadings, images and fonts it uses as
 // named resources. Text is written as real text: each glyph run in the font it was laid
-// out with, embedded, its glyph ids as the codes; a font that cannot be embedded gives
-// way to Helvetica for that line.
+// out with, embedded (only the glyphs drawn), its glyph ids as the codes. What a font that cannot be embedded would
+// draw is drawn, character by character, in the closest installed face that can be and has
+// the characters; a character no such face has becomes "?".
 
 #include "HVCanvas.h"
 #include "platform/pdf/PDFAnnotation.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <vector>
 
+class QGlyphRun;
 class QRawFont;
 
 class HVPDFCanvas : public HVCanvas {
@@ -51,6 +53,9 @@ private:
     void appendPath(const QPainterPath& path);
     void applyGraphicsState();
     QByteArray fontNamed(const QByteArray& fontFile);
+    void appendGlyphs(QByteArray& text, const QRawFont& font, const QList<quint32>& glyphs,
+                      const QList<QPointF>& positions, QPointF origin);
+    void appendFallbackText(QByteArray& text, const QGlyphRun& run, const QString& characters, QPointF origin);
     QByteArray& out() { return appearance_.content; }
 
     PDFAppearance appearance_;

@@ -73,15 +73,22 @@ std::vector<PDFOutlineRef> SKPDFDocument::myBookmarks()
     return bookmarks;
 }
 
+PDFDestination SKPDFDocument::destinationShownInView(const PDFView& view)
+{
+    const PDFPageRef page = view.currentPage();
+    if (!page)
+        return {};
+    const PDFDestination shown = view.currentDestination();
+    return shown.isValid() && shown.page() == page ? shown : pageTopDestination(page, view.displayBox());
+}
+
 PDFOutlineRef SKPDFDocument::newItemForView(const PDFView& view, const PDFSelection* selection)
 {
     const PDFPageRef page = view.currentPage();
     if (!page)
         return nullptr;
     const PDFOutlineRef item = PDFOutline::create();
-    const PDFDestination shown = view.currentDestination();
-    item->setDestination(shown.isValid() && shown.page() == page ? shown
-                                                                 : pageTopDestination(page, view.displayBox()));
+    item->setDestination(destinationShownInView(view));
     const QString text = selection ? PDFSelectionExtensions::cleanedString(*selection) : QString();
     item->setLabel(text.isEmpty() ? pageLabel(page) : text);
     return item;
@@ -150,9 +157,9 @@ PDFOutlineRef SKPDFDocument::newOutlineWithPDFSelection(const PDFSelection& sele
 
 PDFOutlineRef SKPDFDocument::updateOutlineWithPDFView(const PDFOutlineRef& item, const PDFView& view)
 {
-    const PDFOutlineRef fresh = newOutlineWithPDFView(view);
-    if (item && fresh) {
-        item->setDestination(fresh->destination());
+    const PDFDestination shown = destinationShownInView(view);
+    if (item && shown.isValid()) {
+        item->setDestination(shown);
         item->setAction(nullptr);
     }
     return item;

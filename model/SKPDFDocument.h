@@ -85,6 +85,10 @@ public:
     bool addOutlineWithPDFView(const PDFView& view);
     PDFOutlineRef newOutlineWithPDFSelection(const PDFSelection& selection);
     PDFOutlineRef updateOutlineWithPDFView(const PDFOutlineRef& item, const PDFView& view);
+    // The place the view shows: its current destination when that lies on its current page,
+    // else the top of that page; invalid without a current page. New outline items,
+    // bookmarks and updated destinations all go there.
+    static PDFDestination destinationShownInView(const PDFView& view);
     // The middle of the top edge of the page's box as displayed, in the page's space.
     static PDFDestination pageTopDestination(const PDFPageRef& page, PDFDisplayBox box = kPDFDisplayBoxCropBox);
 

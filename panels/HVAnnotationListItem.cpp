@@ -1,4 +1,5 @@
 #include "HVAnnotationListItem.h"
+#include "foundation/ColorExtensions.h"
 
 #include "model/HVAnnotation.h"
 #include "model/SKPDFAnnotationFreeText.h"
@@ -217,8 +218,15 @@ void HVAnnotationCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (!picture.isNull())
         painter->drawImage(pictureRect, picture);
     const QRect textRect(pictureRect.right() + 8, rect.top(), rect.right() - pictureRect.right() - 8, rect.height() - 18);
-    const QColor textColor = selected ? QColor(Qt::white) : QColor(Qt::darkGray);
-    const QColor lineColor = selected ? QColor(Qt::white) : QColor(Qt::gray);
+    // Dark grey and grey on a light list: the list's text colour taken part of the way to its
+    // background, so they read on a dark palette too.
+    const QPalette& palette = option.palette;
+    const QColor textColor = selected ? palette.color(QPalette::HighlightedText)
+                                      : ColorExtensions::blendedColorWithFractionOfColor(
+                                            palette.color(QPalette::Text), 0.5, palette.color(QPalette::Base));
+    const QColor lineColor = selected ? palette.color(QPalette::HighlightedText)
+                                      : ColorExtensions::blendedColorWithFractionOfColor(
+                                            palette.color(QPalette::Text), 0.63, palette.color(QPalette::Base));
     if (const auto styled = item.attributedContents()) {
         if (item.annotation()->type() == QLatin1String("FreeText")) {
             painter->setPen(lineColor);

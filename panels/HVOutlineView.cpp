@@ -615,9 +615,7 @@ void HVOutlineView::updateOutlineDestiantion()
             [this, clicked, update, view = QPointer<HVPDFView>(pdfView_)](QAbstractButton* button) {
                 if (button != static_cast<QAbstractButton*>(update) || !view || !view->currentPage())
                     return;
-                const PDFPageRef page = view->currentPage();
-                setOutlineDestinationAction(clicked, SKPDFDocument::pageTopDestination(page, view->displayBox()),
-                                            std::make_shared<PDFActionGoTo>(view->currentDestination()));
+                setOutlineDestinationAction(clicked, SKPDFDocument::destinationShownInView(*view), nullptr);
             });
     box->open();
 }

@@ -10,6 +10,7 @@
 // ...Annotations.cpp, ...Search.cpp).
 
 #include "SKThumbnail.h"
+#include "model/HVAnnotationKeys.h"
 #include "pdfview/HVPDFViewDelegate.h"
 #include "pdfview/HVSearchItem.h"
 #include "uikit/HVTabbar.h"
@@ -62,7 +63,6 @@ enum HVAnnotationSortOrder : int {
     HVAnnotationSortOrderModificationDate = 4,
 };
 
-inline const QString HVAnnotation_SortedByKey = QStringLiteral("HVAnnotation_SortedByKey");
 inline const QString SearchOptions_CaseInsensitive = QStringLiteral("SearchOptions_CaseInsensitive");
 inline const QString SearchOptions_WholeWords = QStringLiteral("SearchOptions_WholeWords");
 inline const QString HVQVLeftViewController_Find_RecentKeywords =

@@ -182,7 +182,7 @@ void HVPDFView::paste()
     }
     const QRectF pageBounds = page->boundsForBox(displayBox());
     const QMimeData* mime = QApplication::clipboard()->mimeData();
-    const HVAnnotationList pasted = HVAnnotationPasteboard::readAnnotationsFromMimeData(mime);
+    const HVAnnotationList pasted = HVAnnotationPasteboard::readAnnotationsFromMimeData(mime, document());
     if (!pasted.empty()) {
         for (const PDFAnnotationRef& annotation : pasted) {
             QRectF bounds = annotation->bounds();

@@ -84,5 +84,6 @@ bool HVPDFView::doDragTextWithEvent(const QMouseEvent* press)
         return false;
     const QIcon icon = QIcon::fromTheme(QStringLiteral("text-x-generic"), style()->standardIcon(QStyle::SP_FileIcon));
     const QPixmap image = icon.pixmap(QSize(32, 32), devicePixelRatioF());
-    return dragSelectedText(image, draggingSessionSourceOperationMaskForDraggingContext(DraggingContextOutsideApplication));
+    return dragSelectedText(image, draggingSessionSourceOperationMaskForDraggingContext(DraggingContextOutsideApplication),
+                            draggingSessionSourceOperationMaskForDraggingContext(DraggingContextWithinApplication));
 }

@@ -113,9 +113,8 @@ QFont fontOfFace(FcPattern* face)
     return font;
 }
 
-} // namespace
-
-QString faceNameOfFont(const QFont& font)
+// The pattern fontconfig matches for the font: its families, style, weight, slant and width.
+Pattern patternOfFont(const QFont& font)
 {
     Pattern pattern(FcPatternCreate());
     QStringList families = font.families();
@@ -131,7 +130,21 @@ QString faceNameOfFont(const QFont& font)
                         : font.style() == QFont::StyleOblique ? FC_SLANT_OBLIQUE : FC_SLANT_ITALIC);
     if (font.stretch() > 0)
         FcPatternAddInteger(pattern.get(), FC_WIDTH, font.stretch());
-    const Pattern face = bestFace(std::move(pattern));
+    return pattern;
+}
+
+bool boolOf(FcPattern* pattern, const char* object)
+{
+    FcBool value = FcFalse;
+    FcPatternGetBool(pattern, object, 0, &value);
+    return value;
+}
+
+} // namespace
+
+QString faceNameOfFont(const QFont& font)
+{
+    const Pattern face = bestFace(patternOfFont(font));
     const QString name = face ? stringOf(face.get(), FC_POSTSCRIPT_NAME) : QString();
     return name.isEmpty() ? font.family() : name;
 }
@@ -151,6 +164,29 @@ std::optional<QFont> fontOfFaceName(const QString& name)
             return fontOfFace(face.get());
     }
     return std::nullopt;
+}
+
+QList<FaceFile> outlineFacesLike(const QFont& font)
+{
+    Pattern pattern = patternOfFont(font);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> covered(FcCharSetCreate(), &FcCharSetDestroy);
+    QList<FaceFile> faces;
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern* face = sorted->fonts[i];
+        const QString format = stringOf(face, FC_FONTFORMAT);
+        FcCharSet* characters = nullptr;
+        if (!boolOf(face, FC_OUTLINE) || boolOf(face, FC_COLOR) || (format != "TrueType" && format != "CFF") ||
+            FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            FcCharSetIsSubset(characters, covered.get()))
+            continue;
+        FcCharSetMerge(covered.get(), characters, nullptr);
+        faces.append({stringOf(face, FC_FILE), integerOf(face, FC_INDEX, 0), fontOfFace(face)});
+    }
+    return faces;
 }
 
 } // namespace FontFaces

@@ -18,4 +18,16 @@ QString faceNameOfFont(const QFont& font);
 // font by the name. The size is left as Qt's default.
 std::optional<QFont> fontOfFaceName(const QString& name);
 
+// A face in a font file: the file, the face's index in it, and the face as a font.
+struct FaceFile {
+    QString path;
+    int index = 0;
+    QFont font;
+};
+
+// The faces with outlines (TrueType or CFF, no colour bitmaps) that fontconfig would put
+// in place of the font, closest first, each adding characters the ones before lack: the
+// faces a text can fall back to, glyph by glyph, when the font itself cannot be written.
+QList<FaceFile> outlineFacesLike(const QFont& font);
+
 } // namespace FontFaces

@@ -19,10 +19,6 @@ void OpenMessageBox(QMessageBox* box, std::function<void(int button)> answer)
     box->open();
 }
 
-namespace {
-
-// A message box with buttons in this order; OpenMessageBox answers the index of the one
-// clicked (-1 when the box was closed otherwise).
 QMessageBox* questionBox(QWidget* window, QMessageBox::Icon icon, const QString& text, const QString& informative,
                          const QStringList& buttons, int escape)
 {
@@ -42,8 +38,6 @@ QMessageBox* questionBox(QWidget* window, QMessageBox::Icon icon, const QString&
     box->setProperty("hvButtons", QVariant::fromValue(added));
     return box;
 }
-
-} // namespace
 
 Document::Document() = default;
 

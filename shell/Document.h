@@ -10,6 +10,7 @@
 #include "platform/pdf/PDFTypes.h"
 
 #include <QDateTime>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -113,5 +114,9 @@ private:
 
 // Asks the question of a message box shown window-modal on `window` (application-modal
 // without one) and hands the button chosen to `answer`.
-class QMessageBox;
 void OpenMessageBox(QMessageBox* box, std::function<void(int button)> answer);
+// A message box with buttons in this order, the first the default, the one at `escape` the
+// Escape button; OpenMessageBox answers the index of the one clicked (-1 when the box was
+// closed otherwise).
+QMessageBox* questionBox(QWidget* window, QMessageBox::Icon icon, const QString& text, const QString& informative,
+                         const QStringList& buttons, int escape);

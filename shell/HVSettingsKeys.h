@@ -24,3 +24,6 @@ inline const QString HVSettings_SavePassword = QStringLiteral("HVSettings_SavePa
 inline const QString HVDefaulExportDirectory_SandBox = QStringLiteral("HVDefaulExportDirectory_SandBox");
 // The recent documents, newest first, as a list of paths.
 inline const QString HVRecentDocumentsKey = QStringLiteral("HVRecentDocuments");
+// The maker's web page, opened by the start page's logo.
+inline const QString HVSettings_WebsiteURL = QStringLiteral("HVSettings_WebsiteURL");
+inline const QString HVSettings_WebsiteURLDefault = QStringLiteral("https://example.org/hvpdf");

@@ -45,7 +45,12 @@ QSizeF HVSegmentedControl::sizeWithContents(const QString& string) const
 QColor HVSegmentedControl::outlineColor() { return QColor::fromRgbF(0.78f, 0.78f, 0.78f); }
 QColor HVSegmentedControl::selectedFillColor() { return QColor::fromRgbF(0.26f, 0.61f, 0.98f); }
 QColor HVSegmentedControl::labelColor() { return QColor(139, 140, 141); }
-QColor HVSegmentedControl::lineColor() { return QColor::fromRgbF(0, 0, 0, 0.2f); }
+QColor HVSegmentedControl::lineColor() const
+{
+    QColor color = palette().color(QPalette::WindowText);
+    color.setAlphaF(0.2f);
+    return color;
+}
 
 void HVSegmentedControl::paintEvent(QPaintEvent*)
 {

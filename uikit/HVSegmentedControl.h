@@ -30,7 +30,9 @@ public:
     static QColor outlineColor();
     static QColor selectedFillColor();
     static QColor labelColor();
-    static QColor lineColor();
+    // The separators and the edge line: the palette's text colour, faint, so they show on
+    // light and dark palettes alike.
+    QColor lineColor() const;
 
 signals:
     void segmentSelected(int segment);

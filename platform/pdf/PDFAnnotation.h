@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QImage>
 #include <QString>
 #include <QVariant>
@@ -41,11 +42,13 @@ struct PDFAppearance {
         QColor startColor, endColor;
     };
     // A font file (TrueType or OpenType) embedded with two-byte codes that are its glyph
-    // ids; or, when it is empty or cannot be embedded, the standard font `standardName`
+    // ids, only the `glyphs` the content shows (the whole file when none are given); or,
+    // when it is empty or cannot be embedded, the standard font `standardName`
     // ("Helvetica", ...) with one-byte Latin codes.
     struct Font {
         QByteArray fontFile;
         QByteArray standardName = "Helvetica";
+        QSet<quint32> glyphs;
         // Whether MuPDF can embed the file (TrueType or OpenType outlines).
         static bool canEmbed(const QByteArray& fontFile);
     };
@@ -56,6 +59,9 @@ struct PDFAppearance {
     QMap<QByteArray, Shading> shadings;
     QMap<QByteArray, Font> fonts;
     QMap<QByteArray, PDFPageRef> pages;
+    // The font (a name in `fonts`) the text is set in: an annotation with a default
+    // appearance (/DA) names it there, and the form's resources (/DR) hold it.
+    QByteArray textFont;
 };
 
 // The kind of form field a widget belongs to, as far as the engine has a class for it.
@@ -155,14 +161,15 @@ public:
     // that belongs to no document (so the annotation stays usable, detached).
     pdf_obj* object() const;
     static PDFAnnotationRef fromObject(pdf_obj* dict); // the maker's class for a loaded dictionary
+    // Moves a dictionary that belongs to no document into `doc`, so that references to
+    // the document's objects can be stored in it; false when it belongs to another one.
+    // Done while the dictionary is small, it spares copying it when the annotation is
+    // placed on a page of `doc`.
+    bool bindToDocument(const PDFDocumentRef& doc);
 
 protected:
     // The document the dictionary belongs to, if any (a detached annotation keeps it).
     PDFDocumentRef document() const;
-    // Moves a dictionary that belongs to no document into `doc`, so that references to
-    // the document's objects can be stored in it; false when it belongs to another one.
-    bool bindToDocument(const PDFDocumentRef& doc);
-
     // Every setter that changes what the annotation shows ends here: redraws the
     // appearance and marks the page changed. A setter given the current value returns
     // before it.

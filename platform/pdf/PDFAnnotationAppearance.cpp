@@ -51,6 +51,13 @@ void PDFAnnotation::writeAppearance(const PDFAppearance& appearance)
         pdf_dict_put(c, ap, PDF_NAME(N), form);
         pdf_dict_del(c, dict, PDF_NAME(AS));
     });
+    pdf_obj* textFont = nullptr;
+    if (!appearance.textFont.isEmpty()) {
+        const QByteArray name = appearance.textFont.startsWith('/') ? appearance.textFont.mid(1) : appearance.textFont;
+        fz::attempt([&] { textFont = pdf_dict_gets(c, pdf_dict_get(c, resources, PDF_NAME(Font)), name.constData()); });
+    }
+    if (textFont)
+        annot::nameDefaultAppearanceFont(doc, dict, textFont);
     pdf_drop_obj(c, form);
     pdf_drop_obj(c, resources);
     fz_drop_buffer(c, buffer);

@@ -13,28 +13,39 @@ namespace annot {
 
 namespace {
 
-// The operands of one stroke, in page coordinates.
-using Operands = QVector<QVector<double>>;
+// The strokes' operands in page coordinates, flattened: per stroke its operand count, per
+// operand its count of numbers (2 or 6), and all the numbers in order.
+struct Operands {
+    std::vector<int> perStroke;
+    std::vector<int> perOperand;
+    std::vector<double> numbers;
+};
 
-QVector<Operands> strokeOperands(const QVector<QPainterPath>& paths, QPointF origin)
+Operands strokeOperands(const QVector<QPainterPath>& paths, QPointF origin)
 {
-    QVector<Operands> strokes;
+    Operands operands;
+    auto add = [&](const QPainterPath::Element& e) {
+        operands.numbers.push_back(e.x + origin.x());
+        operands.numbers.push_back(e.y + origin.y());
+    };
     for (const QPainterPath& path : paths)
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
-            if (e.isMoveTo() || strokes.isEmpty())
-                strokes.append(Operands());
+            if (e.isMoveTo() || operands.perStroke.empty())
+                operands.perStroke.push_back(0);
+            ++operands.perStroke.back();
             if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-                const QPainterPath::Element c2 = path.elementAt(i + 1);
-                const QPainterPath::Element end = path.elementAt(i + 2);
-                strokes.last().append({e.x + origin.x(), e.y + origin.y(), c2.x + origin.x(), c2.y + origin.y(),
-                                       end.x + origin.x(), end.y + origin.y()});
+                add(e);
+                add(path.elementAt(i + 1));
+                add(path.elementAt(i + 2));
+                operands.perOperand.push_back(6);
                 i += 2;
             } else {
-                strokes.last().append({e.x + origin.x(), e.y + origin.y()});
+                add(e);
+                operands.perOperand.push_back(2);
             }
         }
-    return strokes;
+    return operands;
 }
 
 } // namespace
@@ -117,21 +128,23 @@ QVector<QPainterPath> inkCurves(pdf_obj* dict, QPointF origin, int strokeCount)
 
 void putInkCurves(pdf_obj* dict, const QVector<QPainterPath>& paths, QPointF origin)
 {
-    const QVector<Operands> strokes = strokeOperands(paths, origin);
+    const Operands operands = strokeOperands(paths, origin);
     fz_context* c = fz::ctx();
-    if (strokes.isEmpty()) {
+    if (operands.perStroke.empty()) {
         fz::attempt([&] { pdf_dict_dels(c, dict, "Path"); });
         return;
     }
+    const int* size = operands.perOperand.data();
+    const double* number = operands.numbers.data();
     fz::attempt([&] {
-        pdf_obj* list = newArrayLike(c, dict, int(strokes.size()));
+        pdf_obj* list = newArrayLike(c, dict, int(operands.perStroke.size()));
         pdf_dict_puts_drop(c, dict, "Path", list);
-        for (const Operands& stroke : strokes) {
-            pdf_obj* array = pdf_array_push_array(c, list, int(stroke.size()));
-            for (const QVector<double>& operand : stroke) {
-                pdf_obj* values = pdf_array_push_array(c, array, int(operand.size()));
-                for (double v : operand)
-                    pdf_array_push_real(c, values, v);
+        for (const int count : operands.perStroke) {
+            pdf_obj* stroke = pdf_array_push_array(c, list, count);
+            for (int i = 0; i < count; ++i, ++size) {
+                pdf_obj* values = pdf_array_push_array(c, stroke, *size);
+                for (int k = 0; k < *size; ++k)
+                    pdf_array_push_real(c, values, *number++);
             }
         }
     });

@@ -52,6 +52,11 @@ void translateCoordinates(fz_context* c, pdf_obj* array, QPointF delta);
 // does not bring those objects along. Plain C (PDFAnnotationCopy.cpp).
 void removeDocumentTies(fz_context* c, pdf_obj* dict);
 
+// Makes the default appearance (/DA) of `dict`, if it has one, name `font` (a font
+// dictionary of `doc`), entered in the form's resources (/DR) under its base font's name
+// without a subset's tag and spaces.
+void nameDefaultAppearanceFont(pdf_document* doc, pdf_obj* dict, pdf_obj* font);
+
 // MuPDF's annotation or widget object for `dict` on a loaded page, or null. Plain C.
 pdf_annot* findAnnot(fz_context* c, pdf_page* page, pdf_obj* dict);
 

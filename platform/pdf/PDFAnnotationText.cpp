@@ -54,6 +54,45 @@ void writeDefaultAppearance(pdf_obj* dict, const DefaultAppearance& da)
     annot::putString(dict, "DA", QString::fromLatin1(buffer));
 }
 
+} // namespace
+
+void annot::nameDefaultAppearanceFont(pdf_document* doc, pdf_obj* dict, pdf_obj* font)
+{
+    if (annot::stringForKey(dict, "DA").isEmpty())
+        return;
+    fz_context* c = fz::ctx();
+    QByteArray name;
+    fz::attempt([&] {
+        // One entry per face, whatever glyphs a subset of it holds (its tag left out), so
+        // redrawing boxes never adds entries; without spaces, which would end the name in /DA.
+        const QByteArray base = pdf_to_name(c, pdf_dict_get(c, font, PDF_NAME(BaseFont)));
+        for (const char ch : base.size() > 7 && base[6] == '+' ? base.mid(7) : base)
+            if (QChar::isLetterOrNumber(uchar(ch)) || ch == '-' || ch == '_')
+                name += ch;
+        if (name.isEmpty())
+            return;
+        pdf_obj* form = pdf_dict_get(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
+        if (!pdf_is_dict(c, form)) {
+            form = pdf_dict_put_dict(c, pdf_dict_get(c, pdf_trailer(c, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
+            pdf_dict_put_array(c, form, PDF_NAME(Fields), 0);
+        }
+        pdf_obj* resources = pdf_dict_get(c, form, PDF_NAME(DR));
+        if (!pdf_is_dict(c, resources))
+            resources = pdf_dict_put_dict(c, form, PDF_NAME(DR), 1);
+        pdf_obj* fonts = pdf_dict_get(c, resources, PDF_NAME(Font));
+        if (!pdf_is_dict(c, fonts))
+            fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), 1);
+        pdf_dict_puts(c, fonts, name.constData(), font);
+    });
+    if (name.isEmpty())
+        return;
+    DefaultAppearance da = readDefaultAppearance(dict);
+    da.font = name;
+    writeDefaultAppearance(dict, da);
+}
+
+namespace {
+
 QByteArray resourceNameForFamily(const QString& family)
 {
     const QString f = family.toLower();

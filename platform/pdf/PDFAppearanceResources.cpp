@@ -26,6 +26,20 @@ void putRGB(fz_context* c, pdf_obj* array, const QColor& color)
     pdf_array_push_real(c, array, rgb.blueF());
 }
 
+// Puts the subset's tag in front of the font's names, as readers expect of a subset.
+void nameSubset(fz_context* c, pdf_obj* font, const QByteArray& tag)
+{
+    pdf_obj* descendant = pdf_array_get(c, pdf_dict_get(c, font, PDF_NAME(DescendantFonts)), 0);
+    pdf_obj* descriptor = pdf_dict_get(c, descendant, PDF_NAME(FontDescriptor));
+    const std::pair<pdf_obj*, pdf_obj*> names[] = {
+        {font, PDF_NAME(BaseFont)}, {descendant, PDF_NAME(BaseFont)}, {descriptor, PDF_NAME(FontName)}};
+    for (const auto& [dict, key] : names) {
+        const QByteArray name = pdf_to_name(c, pdf_dict_get(c, dict, key));
+        if (dict && !name.isEmpty() && !name.startsWith(tag))
+            pdf_dict_put_name(c, dict, key, (tag + name).constData());
+    }
+}
+
 } // namespace
 
 bool PDFAppearance::Font::canEmbed(const QByteArray& fontFile)
@@ -154,7 +168,10 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
         const QByteArray name = bareName(it.key());
         const PDFAppearance::Font& wanted = it.value();
         const bool embedded = PDFAppearance::Font::canEmbed(wanted.fontFile);
+        const QByteArray subset = embedded ? fontSubset(wanted.fontFile, wanted.glyphs) : QByteArray();
         const QByteArray standard = wanted.standardName.isEmpty() ? QByteArray("Helvetica") : wanted.standardName;
+        const bool isSubset = embedded && !subset.isSharedWith(wanted.fontFile);
+        const QByteArray tag = isSubset ? subsetTag(subset) + '+' : QByteArray();
         fz_buffer* buffer = nullptr;
         fz_font* font = nullptr;
         pdf_obj* ref = nullptr;
@@ -162,12 +179,14 @@ void putAppearanceResources(pdf_document* doc, pdf_obj* resources, const PDFAppe
             pdf_obj* fonts = pdf_dict_get(c, resources, PDF_NAME(Font));
             if (!fonts)
                 fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), 1);
-            // MuPDF keeps one font object per font file and document, so redrawing an
-            // appearance reuses the embedded file instead of adding another copy.
+            // MuPDF keeps one font object per font file (a subset) and document, so redrawing
+            // the same glyphs reuses the embedded file instead of adding another copy.
             if (embedded) {
-                buffer = fz::newBuffer(c, wanted.fontFile);
+                buffer = fz::newBuffer(c, subset);
                 font = fz_new_font_from_buffer(c, nullptr, buffer, 0, 0);
                 ref = pdf_add_cid_font(c, doc, font);
+                if (isSubset)
+                    nameSubset(c, ref, tag);
             } else {
                 font = fz_new_base14_font(c, standard.constData());
                 ref = pdf_add_simple_font(c, doc, font, PDF_SIMPLE_ENCODING_LATIN);

@@ -4,6 +4,7 @@
 #include "PDFDocument.h"
 #include "PDFGeometryInternal.h"
 #include "PDFPage.h"
+#include "PDFPageDrawing.h"
 #include "PDFRenderPool.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     ~Job() override
     {
         // Lists left here were never rasterised; such jobs die on the main thread.
-        if (list)
+        for (fz_display_list* list : lists)
             fz_drop_display_list(fz::ctx(), list);
     }
     // Whether the job renders this page at this size and part, of whatever content.
@@ -23,7 +24,8 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     }
     QSize imageSize() const { return region.isEmpty() ? size : region.size(); }
     void run(PDFRenderPool::Worker& worker) override;
-    void drawList(PDFRenderPool::Worker& worker); // a live page's list, in bands
+    void drawLists(PDFRenderPool::Worker& worker); // a live page's drawing, in bands
+    void drawCopy(PDFRenderPool::Worker& worker);  // the page of the worker's copy of the file
 
     std::weak_ptr<PDFPage> page;
     const PDFPage* key = nullptr;
@@ -33,10 +35,16 @@ struct PDFRenderQueue::Job : PDFRenderPool::Job {
     bool antiAlias = true;
     PDFDisplayBox box = kPDFDisplayBoxCropBox;
     std::shared_ptr<const PDFRenderSource> source;
-    int fileIndex = -1;              // the page in the file copy, when there is no list
-    int objectNumber = 0;            // the page dictionary's, which the copy's page must have
-    fz_display_list* list = nullptr; // the live page's drawing, made on the main thread
-    fz_matrix ctm = fz_identity;     // MuPDF page space -> image pixels
+    int fileIndex = -1;   // the page in the file copy, when there are no lists
+    int objectNumber = 0; // the page dictionary's, which the copy's page must have
+    // A live page's drawing in order, made on the main thread, and its generation.
+    std::vector<fz_display_list*> lists;
+    int drawn = -1;
+    // An image of an earlier generation of the drawing, of this size, and the part of it
+    // drawn differently since: only that part is drawn again. Without one, all is drawn.
+    QImage base;
+    QRect changed;
+    fz_matrix ctm = fz_identity; // MuPDF page space -> image pixels
     // The result.
     QImage image;
     bool sourceFailed = false; // the copy cannot be opened, or holds another page there
@@ -46,109 +54,118 @@ namespace {
 
 // The least height of a band of a live page's image: below it, bands cost more than they save.
 constexpr int kBandRows = 96;
+// Drawings of live pages kept beyond those of the pages last asked for.
+constexpr size_t kKeptDrawings = 8;
 
 } // namespace
 
-void PDFRenderQueue::Job::drawList(PDFRenderPool::Worker& worker)
+void PDFRenderQueue::Job::drawLists(PDFRenderPool::Worker& worker)
 {
-    // The image in horizontal bands, drawn side by side by this worker and idle ones from
-    // the one display list; each band clears and draws only its own rows.
-    image = QImage(imageSize(), QImage::Format_RGB32);
-    fz_display_list* drawing = list;
+    // The area in horizontal bands, drawn side by side by this worker and idle ones from
+    // the same lists; each band clears and draws only its own pixels.
+    QRect area(QPoint(), imageSize());
+    if (base.isNull()) {
+        image = QImage(area.size(), QImage::Format_RGB32);
+    } else {
+        image = base;
+        base = QImage();
+        area = changed;
+    }
+    const std::vector<fz_display_list*>& drawing = lists;
     const fz_matrix matrix = ctm;
     const int aa = antiAlias ? 8 : 0;
-    const int width = image.width(), height = image.height();
-    unsigned char* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine(); // width * 4: B, G, R, 0xff
-    const int bands = std::clamp(height / kBandRows, 1, PDFRenderPool::maxWorkers());
-    std::atomic<bool> failed = stride != qsizetype(width) * 4;
-    PDFRenderPool::shared().runInParallel(worker, bands, [&](PDFRenderPool::Worker& w, int band) {
-        if (failed || aborted())
-            return;
-        const int top = height * band / bands, bottom = height * (band + 1) / bands;
-        fz_context* c = w.clone();
-        fz_pixmap* pix = nullptr;
-        fz_device* dev = nullptr;
-        fz_cookie own = {}; // MuPDF counts its progress there: one per band; aborts are seen between bands
-        unsigned char* rows = bits + top * stride;
-        try {
-            fz::run(c, [&] {
-                fz_set_aa_level(c, aa);
-                pix = fz_new_pixmap_with_bbox_and_data(c, fz_device_bgr(c), fz_make_irect(0, top, width, bottom),
-                                                       nullptr, 1, rows);
-                fz_clear_pixmap_with_value(c, pix, 0xff);
-                dev = fz_new_draw_device(c, fz_identity, pix);
-                fz_run_display_list(c, drawing, dev, matrix, fz_make_rect(0, float(top), float(width), float(bottom)),
-                                    &own);
-                fz_close_device(c, dev);
-            });
-        } catch (const fz::Error&) {
-            failed = true;
-        }
-        fz_drop_device(c, dev);
-        fz_drop_pixmap(c, pix);
-    });
+    // The image's own copy of the base, made here, when anything is drawn.
+    unsigned char* bits = area.isEmpty() ? nullptr : image.bits();
+    const qsizetype stride = image.bytesPerLine(); // B, G, R, 0xff per pixel
+    const int bands = std::clamp(area.height() / kBandRows, 1, PDFRenderPool::maxWorkers());
+    std::atomic<bool> failed = false;
+    if (bits)
+        PDFRenderPool::shared().runInParallel(worker, bands, [&](PDFRenderPool::Worker& w, int band) {
+            if (failed || aborted())
+                return;
+            const int top = area.top() + area.height() * band / bands;
+            const int bottom = area.top() + area.height() * (band + 1) / bands;
+            const int left = area.left(), width = area.width();
+            fz_context* c = w.clone();
+            fz_pixmap* pix = nullptr;
+            fz_device* dev = nullptr;
+            fz_cookie own = {}; // MuPDF counts its progress there: one per band; aborts are seen between bands
+            unsigned char* pixels = bits + top * stride + left * 4;
+            try {
+                fz::run(c, [&] {
+                    fz_set_aa_level(c, aa);
+                    pix = fz_new_pixmap_with_data(c, fz_device_bgr(c), width, bottom - top, nullptr, 1, int(stride), pixels);
+                    pix->x = left;
+                    pix->y = top;
+                    fz_clear_pixmap_with_value(c, pix, 0xff);
+                    dev = fz_new_draw_device(c, fz_identity, pix);
+                    const fz_rect scissor = fz_make_rect(float(left), float(top), float(left + width), float(bottom));
+                    for (fz_display_list* list : drawing)
+                        fz_run_display_list(c, list, dev, matrix, scissor, &own);
+                    fz_close_device(c, dev);
+                });
+            } catch (const fz::Error&) {
+                failed = true;
+            }
+            fz_drop_device(c, dev);
+            fz_drop_pixmap(c, pix);
+        });
     if (failed || aborted())
         image = QImage();
-    fz_drop_display_list(worker.clone(), list);
-    list = nullptr;
+    for (fz_display_list* list : lists)
+        fz_drop_display_list(worker.clone(), list);
+    lists.clear();
+}
+
+void PDFRenderQueue::Job::drawCopy(PDFRenderPool::Worker& worker)
+{
+    fz_context* c = worker.own();
+    if (!worker.document(source)) {
+        sourceFailed = true;
+        return;
+    }
+    image = QImage(imageSize(), QImage::Format_RGB32);
+    // Format_RGB32 holds B, G, R, 0xff bytes: MuPDF's BGR with an opaque alpha.
+    fz_pixmap* pix = nullptr;
+    fz_device* dev = nullptr;
+    fz_page* loaded = nullptr;
+    const int index = fileIndex;
+    const int expected = objectNumber;
+    const fz_matrix matrix = ctm;
+    fz_cookie* flags = cookie();
+    unsigned char* bits = image.bits();
+    const int width = image.width(), height = image.height(), stride = int(image.bytesPerLine());
+    const int aa = antiAlias ? 8 : 0;
+    int otherPage = 0;
+    try {
+        fz::run(c, [&] {
+            fz_set_aa_level(c, aa);
+            pix = fz_new_pixmap_with_data(c, fz_device_bgr(c), width, height, nullptr, 1, stride, bits);
+            fz_clear_pixmap_with_value(c, pix, 0xff);
+            dev = fz_new_draw_device(c, fz_identity, pix);
+            loaded = worker.loadPage(index);
+            otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(loaded)->obj) != expected;
+            if (!otherPage)
+                fz_run_page(c, loaded, dev, matrix, flags);
+            fz_close_device(c, dev);
+        });
+    } catch (const fz::Error&) {
+        image = QImage();
+    }
+    fz_drop_device(c, dev);
+    fz_drop_page(c, loaded);
+    fz_drop_pixmap(c, pix);
+    if (aborted() || otherPage)
+        image = QImage();
+    sourceFailed = otherPage;
 }
 
 void PDFRenderQueue::Job::run(PDFRenderPool::Worker& worker)
 {
-    if (list) {
-        drawList(worker);
-        return;
-    }
-    fz_context* c = list ? worker.clone() : worker.own();
-    pdf_document* copy = list ? nullptr : worker.document(source);
-    if (!list && !copy) {
-        sourceFailed = true;
-    } else if (!aborted()) {
-        image = QImage(imageSize(), QImage::Format_RGB32);
-        // Format_RGB32 holds B, G, R, 0xff bytes: MuPDF's BGR with an opaque alpha.
-        fz_pixmap* pix = nullptr;
-        fz_device* dev = nullptr;
-        fz_page* loaded = nullptr;
-        fz_display_list* drawing = list;
-        const int index = fileIndex;
-        const int expected = objectNumber;
-        const fz_matrix matrix = ctm;
-        fz_cookie* flags = cookie();
-        unsigned char* bits = image.bits();
-        const int width = image.width(), height = image.height(), stride = int(image.bytesPerLine());
-        const int aa = antiAlias ? 8 : 0;
-        int otherPage = 0;
-        try {
-            fz::run(c, [&] {
-                fz_set_aa_level(c, aa);
-                pix = fz_new_pixmap_with_data(c, fz_device_bgr(c), width, height, nullptr, 1, stride, bits);
-                fz_clear_pixmap_with_value(c, pix, 0xff);
-                dev = fz_new_draw_device(c, fz_identity, pix);
-                if (drawing) {
-                    fz_run_display_list(c, drawing, dev, matrix, fz_infinite_rect, flags);
-                } else {
-                    loaded = worker.loadPage(index);
-                    otherPage = fz::objectNumber(c, reinterpret_cast<pdf_page*>(loaded)->obj) != expected;
-                    if (!otherPage)
-                        fz_run_page(c, loaded, dev, matrix, flags);
-                }
-                fz_close_device(c, dev);
-            });
-        } catch (const fz::Error&) {
-            image = QImage();
-        }
-        fz_drop_device(c, dev);
-        fz_drop_page(c, loaded);
-        fz_drop_pixmap(c, pix);
-        if (aborted() || otherPage)
-            image = QImage();
-        sourceFailed = otherPage;
-    }
-    if (list) {
-        fz_drop_display_list(worker.clone(), list);
-        list = nullptr;
-    }
+    if (!lists.empty())
+        drawLists(worker);
+    else if (!aborted())
+        drawCopy(worker);
 }
 
 PDFRenderQueue::PDFRenderQueue(QObject* parent) : QObject(parent) {}
@@ -177,6 +194,7 @@ void PDFRenderQueue::setDocument(const PDFDocumentRef& document)
 {
     dropWork();
     cache_.clear();
+    drawings_.clear();
     versions_.clear();
     requests_.clear();
     wanted_.clear();
@@ -212,7 +230,7 @@ void PDFRenderQueue::setAntiAlias(bool antiAlias)
     antiAlias_ = antiAlias;
     // Every image is of the old kind now; they stay as stand-ins.
     for (auto& [key, entry] : cache_)
-        entry.version = -1;
+        entry.version = entry.drawn = -1;
 }
 
 void PDFRenderQueue::setDisplayBox(PDFDisplayBox box)
@@ -221,7 +239,7 @@ void PDFRenderQueue::setDisplayBox(PDFDisplayBox box)
         return;
     box_ = box;
     for (auto& [key, entry] : cache_)
-        entry.version = -1;
+        entry.version = entry.drawn = -1;
 }
 
 int PDFRenderQueue::versionOf(const PDFPage* page) const
@@ -266,7 +284,7 @@ QImage PDFRenderQueue::partImage(const PDFPage* page, const QSize& pixelSize, QR
     return it->second.image;
 }
 
-std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version, Lists* lists)
+std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& request, int version, std::set<const PDFPage*>* updated)
 {
     const PDFPageRef& page = request.page;
     if (!page->object() || request.pixelSize.isEmpty())
@@ -300,25 +318,72 @@ std::shared_ptr<PDFRenderQueue::Job> PDFRenderQueue::makeJob(const Request& requ
     // The file copy shows the page as it was opened; anything changed since is drawn from
     // the live document.
     const bool live = sourceFailed_ || !source_ || page->isChanged() || page->originalIndex() < 0 || version > 0;
-    if (live) {
-        // The page's whole image and its part share one list.
-        fz_display_list* made = lists ? (*lists)[page.get()] : nullptr;
-        if (made) {
-            job->list = fz_keep_display_list(c, made);
-        } else {
-            pdf_page* loaded = page->pdf();
-            if (!loaded || !fz::attempt([&] { made = fz_new_display_list_from_page(c, reinterpret_cast<fz_page*>(loaded)); }))
-                return nullptr;
-            job->list = made;
-            ++displayListsMade_;
-            if (lists)
-                (*lists)[page.get()] = made;
-        }
-    } else {
+    if (!live) {
         job->fileIndex = page->originalIndex();
         job->objectNumber = fz::objectNumber(c, page->object());
+        return job;
+    }
+    PDFPageDrawing* drawing = drawingOf(page);
+    // The page's whole image and its part share one update.
+    if (!updated || updated->insert(page.get()).second) {
+        const int before = drawing->recorded();
+        pdf_page* loaded = page->pdf();
+        const bool ok = loaded && drawing->update(loaded);
+        displayListsMade_ += drawing->recorded() - before;
+        if (!ok)
+            return nullptr;
+    }
+    job->lists = drawing->keepLists(c);
+    job->drawn = drawing->generation();
+    // An image of an earlier drawing at this size needs only what changed since drawn again.
+    auto shown = cache_.find({page.get(), false});
+    if (request.region.isEmpty() && shown != cache_.end() && shown->second.page.lock() == page &&
+        shown->second.size == request.pixelSize) {
+        const fz_rect changed = drawing->changedSince(shown->second.drawn);
+        if (!fz_is_infinite_rect(changed)) {
+            job->base = shown->second.image;
+            if (!fz_is_empty_rect(changed)) {
+                // Edges drawn with anti-aliasing reach a pixel beyond the shapes' bounds.
+                const fz_irect pixels = fz_round_rect(fz_transform_rect(changed, job->ctm));
+                job->changed = QRect(pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0)
+                                   .adjusted(-2, -2, 2, 2) &
+                               QRect(QPoint(), request.pixelSize);
+            }
+        }
     }
     return job;
+}
+
+PDFPageDrawing* PDFRenderQueue::drawingOf(const PDFPageRef& page)
+{
+    Drawing& drawing = drawings_[page.get()];
+    if (!drawing.drawing || drawing.page.expired()) {
+        drawing.page = page;
+        drawing.drawing = std::make_unique<PDFPageDrawing>();
+    }
+    drawing.lastUse = ++useClock_;
+    return drawing.drawing.get();
+}
+
+void PDFRenderQueue::trimDrawings()
+{
+    auto drop = [this](std::map<const PDFPage*, Drawing>::iterator it) {
+        // Generations count anew in the next drawing of the page.
+        if (auto shown = cache_.find({it->first, false}); shown != cache_.end())
+            shown->second.drawn = -1;
+        return drawings_.erase(it);
+    };
+    for (auto it = drawings_.begin(); it != drawings_.end();)
+        it = it->second.page.expired() ? drop(it) : std::next(it);
+    while (drawings_.size() > kKeptDrawings) {
+        auto oldest = drawings_.end();
+        for (auto it = drawings_.begin(); it != drawings_.end(); ++it)
+            if (!wanted_.count(it->first) && (oldest == drawings_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == drawings_.end())
+            break;
+        drop(oldest);
+    }
 }
 
 void PDFRenderQueue::request(const std::vector<Request>& requests)
@@ -368,10 +433,10 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
             if (!(jobs[i] = match(running, i, true)) && !(jobs[i] = match(pending, i, true)))
                 jobs[i] = match(running, i, false);
     });
-    Lists lists;
+    std::set<const PDFPage*> updated;
     for (size_t i = 0; i < missing.size(); ++i) {
         if (!jobs[i]) {
-            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()), &lists);
+            jobs[i] = makeJob(*missing[i], versionOf(missing[i]->page.get()), &updated);
             made[i] = true;
         }
     }
@@ -391,6 +456,7 @@ void PDFRenderQueue::request(const std::vector<Request>& requests)
         pending.swap(next);
     });
     pool.wake();
+    trimDrawings();
 }
 
 void PDFRenderQueue::collectFinished()
@@ -418,15 +484,16 @@ void PDFRenderQueue::finished(const std::shared_ptr<Job>& job)
         return;
     const Key key{job->key, !job->region.isEmpty()};
     if (isCurrent(*job)) {
-        cache_[key] = Entry{page, image, job->version, ++useClock_, job->size, job->region};
+        cache_[key] = Entry{page, image, job->version, job->drawn, ++useClock_, job->size, job->region};
     } else {
         // The page changed while it rendered. A whole image of newer content than the one
         // standing in takes its place (never as exact), and the page is asked for again.
-        const int version = job->antiAlias == antiAlias_ && job->box == box_ ? job->version : -1;
+        const bool sameKind = job->antiAlias == antiAlias_ && job->box == box_;
+        const int version = sameKind ? job->version : -1;
         auto it = cache_.find(key);
         const bool newer = !key.second && (it == cache_.end() || it->second.version < version);
         if (newer)
-            cache_[key] = Entry{page, image, version, ++useClock_, job->size, job->region};
+            cache_[key] = Entry{page, image, version, sameKind ? job->drawn : -1, ++useClock_, job->size, job->region};
         if (wanted_.count(job->key)) {
             const std::vector<Request> again = requests_;
             request(again);

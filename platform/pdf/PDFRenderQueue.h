@@ -2,7 +2,10 @@
 // Renders pages of a document into images off the main thread, for PDFView, on the
 // application's pool of render workers (PDFRenderPool), each of which reads its own opened
 // copy of the document's file (or bytes); pages changed in the live document are turned
-// into a display list on the main thread and only rasterised on a worker. Requests come as
+// into display lists on the main thread and only rasterised on a worker. A live page's
+// lists (one for its content, one per annotation) are kept, so an edit records again only
+// what it changed, and the page's last image is brought up to date by drawing again only
+// the area that changed (PDFPageDrawing). Requests come as
 // a list in priority order (visible pages first, then a little prefetch); anything no
 // longer asked for is dropped or aborted. A page changed while it renders keeps that render
 // going (its image stands in when it lands, and the page is rendered again then), so a burst
@@ -20,6 +23,7 @@
 #include <set>
 #include <vector>
 
+class PDFPageDrawing;
 struct PDFRenderSource;
 
 class PDFRenderQueue : public QObject {
@@ -55,7 +59,8 @@ public:
     qint64 cacheLimit() const { return cacheLimit_; }
     // The render workers of the application running now.
     static int workerCount();
-    // How many display lists of live pages this queue has made.
+    // How many display lists of live pages' content, annotations and widgets this queue
+    // has recorded.
     int displayListsMade() const { return displayListsMade_; }
 
 signals:
@@ -70,15 +75,24 @@ private:
         std::weak_ptr<PDFPage> page;
         QImage image;
         int version = 0;
+        int drawn = -1; // the generation of the page's drawing shown, -1 when not known
         quint64 lastUse = 0;
         QSize size;   // of the whole page
         QRect region; // the part shown by a part image
     };
     using Key = std::pair<const PDFPage*, bool>; // a page, and whether the image is a part
 
-    // The display lists of live pages made for one request, by page.
-    using Lists = std::map<const PDFPage*, struct fz_display_list*>;
-    std::shared_ptr<Job> makeJob(const Request& request, int version, Lists* lists = nullptr);
+    // The drawing of a live page, kept while the page is asked for or among the last few.
+    struct Drawing {
+        std::weak_ptr<PDFPage> page;
+        std::unique_ptr<PDFPageDrawing> drawing;
+        quint64 lastUse = 0;
+    };
+
+    // `updated` holds the pages whose drawing one request brought up to date already.
+    std::shared_ptr<Job> makeJob(const Request& request, int version, std::set<const PDFPage*>* updated = nullptr);
+    PDFPageDrawing* drawingOf(const PDFPageRef& page);
+    void trimDrawings();
     void finished(const std::shared_ptr<Job>& job);
     void trimCache();
     int versionOf(const PDFPage* page) const;
@@ -93,6 +107,7 @@ private:
     PDFDisplayBox box_ = kPDFDisplayBoxCropBox;
     std::map<Key, Entry> cache_;
     std::map<const PDFPage*, int> versions_;
+    std::map<const PDFPage*, Drawing> drawings_;
     std::vector<Request> requests_;   // the last request, asked again when a stale render lands
     std::set<const PDFPage*> wanted_; // the pages of the last request, kept in the cache
     qint64 cacheLimit_ = 64ll << 20;

@@ -205,9 +205,11 @@ public:
     void endFormFieldEditing(bool commit);
 
     // Drags the selected text out of the view (plain text and HTML), `image` (when given)
-    // centred on the pointer; only when the document allows copying. Returns once the
-    // drag ended; false when there was nothing to drag.
-    bool dragSelectedText(const QPixmap& image, Qt::DropActions actions = Qt::CopyAction);
+    // centred on the pointer; only when the document allows copying. Widgets of this
+    // application get only the drops `withinApplication` offers. Returns once the drag
+    // ended; false when there was nothing to drag.
+    bool dragSelectedText(const QPixmap& image, Qt::DropActions actions = Qt::CopyAction,
+                          Qt::DropActions withinApplication = Qt::CopyAction);
 
 signals:
     void documentChanged();

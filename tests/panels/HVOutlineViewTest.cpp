@@ -201,15 +201,20 @@ TEST_F(HVOutlineViewTest, ReturnInATitleEndsTheEditWithoutALineBreak)
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(HVOutlineViewTest, PointingAnItemAtTheReadingPositionCountsTheBoxOriginAndRotation)
+TEST_F(HVOutlineViewTest, NewItemsBookmarksAndUpdatedItemsGoWhereTheUserLooks)
 {
-    // A page whose box does not start at the origin, shown turned.
-    open(fixtures::pdfWithPageCount(2));
+    // A page whose box does not start at the origin, shown turned, scrolled part of the way in.
+    open(fixtures::pdfWithPageCount(3));
     const PDFPageRef page = document->page(1);
     page->setBoundsForBox(QRectF(100, 200, 612, 792), kPDFDisplayBoxMediaBox);
     page->setBoundsForBox(QRectF(100, 200, 612, 792), kPDFDisplayBoxCropBox);
     page->setRotation(90);
     view->layoutDocumentView();
+    view->goToDestination(PDFDestination(page, QPointF(400, 700)));
+    const PDFDestination shown = view->currentDestination();
+    ASSERT_EQ(shown.page(), page);
+    // Turned by 90 degrees, the page's x runs down the view: scrolled to 400, not its top.
+    EXPECT_NEAR(shown.point().x(), 400, 1);
     auto* sk = SKPDFDocument::from(document);
     const PDFOutlineRef item = PDFOutline::create();
     item->setLabel("Item");
@@ -217,7 +222,7 @@ TEST_F(HVOutlineViewTest, PointingAnItemAtTheReadingPositionCountsTheBoxOriginAn
     sk->documentOutlineRoot()->insertChildAtIndex(item, 0);
     outline = sidebar->outlineView();
     sidebar->reloadOutlineContents();
-    view->goToPage(page);
+
     outline->setClickedRowForTesting(outline->indexForItem(item));
     outline->updateOutlineDestiantion();
     QTest::qWait(10);
@@ -231,11 +236,25 @@ TEST_F(HVOutlineViewTest, PointingAnItemAtTheReadingPositionCountsTheBoxOriginAn
     ASSERT_TRUE(update);
     step([&] { update->click(); });
     QTest::qWait(1);
-    // Turned by 90 degrees, the page's left edge is shown at the top.
-    EXPECT_EQ(item->destination().page(), page);
-    EXPECT_EQ(item->destination().point(), QPointF(100, 200 + 396));
     EXPECT_FALSE(item->action());
     EXPECT_EQ(undo.undoActionName(), "Update Destination");
+
+    outline->setClickedRowForTesting(QModelIndex());
+    outline->newOutline();
+    ASSERT_TRUE(sk->addBookmarkWithPDFView(*view));
+    const PDFOutlineRef added = sk->documentOutlineRoot()->childAtIndex(1);
+    ASSERT_NE(added, item);
+    for (const PDFOutlineRef& made : {item, added, sk->myBookmarks().at(0)}) {
+        EXPECT_EQ(made->destination().page(), page);
+        EXPECT_EQ(made->destination().point(), shown.point());
+    }
+    // Following it shows the same place again.
+    view->goToPage(document->page(2));
+    view->goToDestination(item->destination());
+    EXPECT_NEAR(view->currentDestination().point().x(), shown.point().x(), 1);
+    EXPECT_NEAR(view->currentDestination().point().y(), shown.point().y(), 1);
+
+    undo.undo();
     undo.undo();
     EXPECT_EQ(item->destination().page(), document->page(0));
 }

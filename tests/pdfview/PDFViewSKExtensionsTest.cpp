@@ -6,7 +6,9 @@
 #include "platform/pdf/PDFSelection.h"
 #include "tests/support/PdfFixtures.h"
 
+#include <QApplication>
 #include <QDrag>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -35,10 +37,26 @@ protected:
 
 TEST_F(PDFViewSKExtensionsTest, DragsOfTextOfferACopyOnlyOutsideTheApplication)
 {
-    EXPECT_EQ(HVPDFView::draggingSessionSourceOperationMaskForDraggingContext(HVPDFView::DraggingContextOutsideApplication),
-              Qt::CopyAction);
-    EXPECT_EQ(HVPDFView::draggingSessionSourceOperationMaskForDraggingContext(HVPDFView::DraggingContextWithinApplication),
-              Qt::IgnoreAction);
+    const PDFPageRef page = document->page(0);
+    view.setCurrentSelection(page->selectionForRange(0, page->numberOfCharacters()));
+    const QPoint inside = view.convertPointFromPage(view.currentSelection()->boundsForPage(page).center(), page).toPoint();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, inside);
+    QTest::mouseMove(view.viewport(), inside + QPoint(0, 30));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, inside + QPoint(0, 30));
+    auto* drag = view.findChild<QDrag*>();
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
+    // A field of this application, which takes dropped text, gets none of it.
+    QLineEdit field;
+    field.show();
+    const QPoint point = field.rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(&field, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(&field, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(field.text(), "");
 }
 
 TEST_F(PDFViewSKExtensionsTest, ADragFromTheSelectionCarriesItsTextAndAClippingIcon)

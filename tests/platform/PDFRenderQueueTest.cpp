@@ -1,3 +1,5 @@
+#include "platform/pdf/Fz.h"
+#include "platform/pdf/PDFAnnotation.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFRenderQueue.h"
@@ -6,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,4 +299,73 @@ TEST(PDFRenderQueue, WholeImageAndPartOfAnEditedPageShareOneDisplayList)
     EXPECT_EQ(queue.displayListsMade(), 1);
     EXPECT_LT(differingShare(queue.image(page.get(), small), page->render(2)), 0.005);
     EXPECT_LT(differingShare(image, page->render(10).copy(part)), 0.002);
+}
+
+TEST(PDFRenderQueue, EditOfOneAnnotationAmongManyRecordsItAloneAndShowsThePageAsItIs)
+{
+    // A page of text under 48 squares, drawn live; each edit below is shown as a full
+    // render of the page shows it, with only the lists of what changed recorded again.
+    PDFDocumentRef doc = PDFDocument::openData(fixtures::pdfWithPages({{{300, 300}, 0, {"Text under", "the squares"}}}));
+    PDFPageRef page = doc->page(0);
+    std::vector<PDFAnnotationRef> squares;
+    auto square = [](QRectF bounds) {
+        PDFAnnotationRef made = PDFAnnotation::create("Square", bounds);
+        made->setColor(Qt::blue);
+        return made;
+    };
+    for (int i = 0; i < 48; ++i) {
+        squares.push_back(square(QRectF(10 + (i % 8) * 35, 10 + (i / 8) * 45, 25, 25)));
+        page->addAnnotation(squares.back());
+    }
+    const PDFAnnotationRef target = squares[20];
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+        int recorded; // lists recorded again
+    };
+    const std::vector<Edit> edits = {
+        {"moved", [&] { target->setBounds(target->bounds().translated(6, -4)); }, 1},
+        {"recoloured", [&] { target->setColor(Qt::red); }, 1},
+        {"appearance rewritten in place", // as MuPDF redraws a widget whose field changed elsewhere
+         [&] {
+             fz_context* c = fz::ctx();
+             fz_buffer* green = fz::newBuffer(c, "0 1 0 rg -1000 -1000 3000 3000 re f");
+             pdf_obj* form = target->object();
+             ASSERT_TRUE(fz::attempt([&] {
+                 form = pdf_dict_getp(c, form, "AP/N");
+                 pdf_update_stream(c, pdf_get_bound_document(c, form), form, green, 0);
+             }));
+             fz_drop_buffer(c, green);
+         },
+         1},
+        {"hidden", [&] { target->setShouldDisplay(false); }, 1},
+        {"shown", [&] { target->setShouldDisplay(true); }, 1},
+        {"removed", [&] { page->removeAnnotation(squares[5]); }, 0},
+        {"added", [&] { page->addAnnotation(square(QRectF(120, 120, 60, 40))); }, 1},
+        {"turned upside down", [&] { page->setRotation(180); }, 49}, // and the content
+        {"turned a quarter", [&] { page->setRotation(270); }, 49},
+        {"moved when turned", [&] { target->setBounds(target->bounds().translated(-30, 0)); }, 1},
+    };
+    PDFRenderQueue queue;
+    queue.setDocument(doc);
+    auto shown = [&] {
+        const QSize size = sizeAt(page, 2.0);
+        queue.invalidate(page.get());
+        queue.request({{page, size}});
+        return waitForImage(queue, page, size);
+    };
+    QImage before = shown();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_LT(differingShare(before, page->render(2.0)), 0.002);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const int lists = queue.displayListsMade();
+        edit.apply();
+        const QImage after = shown();
+        ASSERT_FALSE(after.isNull());
+        EXPECT_EQ(differingShare(after, page->render(2.0)), 0.0);
+        EXPECT_GT(differingShare(after, before), 0.0); // the edit shows
+        EXPECT_EQ(queue.displayListsMade() - lists, edit.recorded);
+        before = after;
+    }
 }

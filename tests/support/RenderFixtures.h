@@ -14,6 +14,9 @@ QImage renderWithMutool(const QString& path, int pageIndex, int dpi, const QStri
 QImage renderWithPdftoppm(const QString& path, int pageIndex, int dpi);
 // The text of a page as `mutool draw -F txt` extracts it.
 QString textWithMutool(const QString& path, int pageIndex);
+// What a checking program (`pdftotext`, `pdffonts`) prints to its standard output; empty
+// when it is missing or fails.
+QString outputOf(const QString& program, const QStringList& arguments);
 
 // The share (0..1) of pixels whose colour differs by more than `tolerance` in any channel;
 // 1 when the sizes differ by more than a pixel (renderers round page sizes differently).

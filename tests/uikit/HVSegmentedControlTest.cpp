@@ -53,6 +53,22 @@ TEST_F(Segmented, TheSelectedSegmentIsFilledBlueWithAWhiteLabel)
     EXPECT_LT(image.pixelColor(120, 0).lightness(), image.pixelColor(120, 12).lightness());
 }
 
+TEST_F(Segmented, SeparatorsShowOnLightAndDarkPalettes)
+{
+    for (const bool dark : {false, true}) {
+        QPalette palette;
+        if (dark) {
+            palette.setColor(QPalette::Window, QColor(45, 45, 45));
+            palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        }
+        control.setPalette(palette);
+        const QImage image = kit::grabImage(control);
+        // The separator at x = 100 against the segment beside it.
+        EXPECT_GT(std::abs(image.pixelColor(100, 20).lightness() - image.pixelColor(110, 20).lightness()), 12)
+            << (dark ? "dark" : "light");
+    }
+}
+
 TEST_F(Segmented, WithoutASelectionNothingIsFilled)
 {
     const QImage image = kit::grabImage(control);

@@ -1,0 +1,7 @@
+#include "DocumentFileURLNotice.h"
+
+DocumentFileURLNotice& DocumentFileURLNotice::center()
+{
+    static DocumentFileURLNotice notice;
+    return notice;
+}
