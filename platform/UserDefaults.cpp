@@ -188,6 +188,10 @@ void UserDefaults::setObjectForKey(const QVariant& value, const QString& key)
         removeObjectForKey(key);
         return;
     }
+    // The same value again changes nothing: no write (each one syncs the file to disk), no signal.
+    const auto stored = values_.constFind(key);
+    if (stored != values_.constEnd() && stored->typeId() == value.typeId() && *stored == value)
+        return;
     values_.insert(key, value);
     scheduleWrite();
     emit valueChanged(key);

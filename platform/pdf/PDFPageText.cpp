@@ -5,7 +5,6 @@
 #include "PDFPageTextInternal.h"
 #include "PDFSelection.h"
 
-#include <QPolygonF>
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +16,20 @@ namespace {
 double gap(double v, double lo, double hi)
 {
     return v < lo ? lo - v : v > hi ? v - hi : 0.0;
+}
+
+// The bounds of the quadrilateral's corners mapped by `t`.
+QRectF mappedBounds(const QTransform& t, const QPointF (&quad)[4])
+{
+    double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
+    for (const QPointF& corner : quad) {
+        const QPointF p = t.map(corner);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 // The ranges of the set entries of `selected`.
@@ -93,6 +106,10 @@ PDFPageText PDFPageText::read(pdf_page* page, fz_context* context)
 
     int blockIndex = -1;
     int lastBlock = -1;
+    fz_font* runFont = nullptr;
+    float runSize = -1;
+    int runColor = -1;
+    int runStyle = -1;
     for (fz_stext_block* block = ok ? stext->first_block : nullptr; block; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
@@ -111,16 +128,24 @@ PDFPageText PDFPageText::read(pdf_page* page, fz_context* context)
             l.frame = QTransform(line->dir.x, -line->dir.y, line->dir.y, line->dir.x, 0, 0);
             const int lineIndex = int(result.lines.size());
             for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
-                const QPolygonF quad({QPointF(ch->quad.ul.x, ch->quad.ul.y), QPointF(ch->quad.ur.x, ch->quad.ur.y),
-                                      QPointF(ch->quad.lr.x, ch->quad.lr.y), QPointF(ch->quad.ll.x, ch->quad.ll.y)});
-                const QRectF bounds = toUser.map(quad).boundingRect();
-                const QRectF box = l.frame.map(quad).boundingRect();
+                const QPointF quad[4] = {{ch->quad.ul.x, ch->quad.ul.y}, {ch->quad.ur.x, ch->quad.ur.y},
+                                         {ch->quad.lr.x, ch->quad.lr.y}, {ch->quad.ll.x, ch->quad.ll.y}};
+                const QRectF bounds = mappedBounds(toUser, quad);
+                const QRectF box = mappedBounds(l.frame, quad);
                 const char32_t code = char32_t(ch->c);
-                const QString s = QString::fromUcs4(&code, 1);
-                result.text.append(s);
-                const int style = result.styleOf(c, ch->font, ch->size, ch->color);
-                for (int k = 0; k < s.size(); ++k)
-                    result.chars.push_back({bounds, box, lineIndex, Kind::Glyph, style});
+                const int units = QChar::requiresSurrogates(code) ? 2 : 1;
+                const QChar unit[2] = {units == 2 ? QChar(QChar::highSurrogate(code)) : QChar(char16_t(code)),
+                                       QChar(QChar::lowSurrogate(code))};
+                result.text.append(unit, units);
+                // Runs of characters share their font, size and colour: the style is named once a run.
+                if (ch->font != runFont || ch->size != runSize || ch->color != runColor) {
+                    runFont = ch->font;
+                    runSize = ch->size;
+                    runColor = ch->color;
+                    runStyle = result.styleOf(c, ch->font, ch->size, ch->color);
+                }
+                for (int k = 0; k < units; ++k)
+                    result.chars.push_back({bounds, box, lineIndex, Kind::Glyph, runStyle});
                 l.box = l.box.isNull() ? box : l.box.united(box);
             }
             l.end = result.size();

@@ -46,16 +46,11 @@ pdf_document* openCopy(fz_context* c, const PDFRenderSource& source)
     return doc;
 }
 
-// A copy's page tree never changes: mapped once, a page is found without walking the tree.
-bool mapPageTree(fz_context* c, pdf_document* doc)
-{
-    try {
-        fz::run(c, [&] { pdf_load_page_tree(c, doc); });
-        return true;
-    } catch (const fz::Error&) {
-        return false;
-    }
-}
+// Pages before this are found by walking the copy's page tree from its root, which costs
+// little that early in any tree. A page past it has the tree mapped first: a copy's tree
+// never changes, and once mapped a page is found without a walk, but mapping reads every
+// page dictionary, so it waits for the first page that needs it.
+constexpr int kPagesFoundUnmapped = 64;
 
 } // namespace
 
@@ -105,13 +100,14 @@ pdf_document* PDFRenderPool::Worker::document(const std::shared_ptr<const PDFRen
                           (fileIdentity(source->path.toLocal8Bit(), &inode, &device) && inode == source->inode &&
                            device == source->device);
     doc_ = sameFile ? openCopy(own_, *source) : nullptr;
-    treeMapped_ = doc_ && mapPageTree(own_, doc_);
     return doc_;
 }
 
 fz_page* PDFRenderPool::Worker::loadPage(int index)
 {
     fz_context* c = own_;
+    if (index >= kPagesFoundUnmapped)
+        mapPageTree();
     if (!treeMapped_ || index < 0 || index >= doc_->map_page_count)
         return fz_load_page(c, &doc_->super, index);
     // With the tree mapped, MuPDF 1.21 finds a page by loading its dictionary by number and
@@ -132,11 +128,23 @@ fz_page* PDFRenderPool::Worker::loadPage(int index)
     return page;
 }
 
+void PDFRenderPool::Worker::mapPageTree()
+{
+    if (treeMapped_ || mappingFailed_)
+        return;
+    fz_try(own_)
+    {
+        pdf_load_page_tree(own_, doc_);
+        treeMapped_ = true;
+    }
+    fz_catch(own_) { mappingFailed_ = true; }
+}
+
 void PDFRenderPool::Worker::close()
 {
     if (treeMapped_)
         pdf_drop_page_tree(own_, doc_);
-    treeMapped_ = false;
+    treeMapped_ = mappingFailed_ = false;
     pdf_drop_document(own_, doc_);
     doc_ = nullptr;
 }

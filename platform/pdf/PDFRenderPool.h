@@ -59,11 +59,13 @@ public:
         fz_page* loadPage(int index);
 
     private:
+        void mapPageTree(); // once, when a page past the first few is asked for
         void close();
         fz_context* own_ = nullptr;
         fz_context* clone_ = nullptr;
         pdf_document* doc_ = nullptr;
         bool treeMapped_ = false;
+        bool mappingFailed_ = false;
         std::shared_ptr<const PDFRenderSource> opened_;
     };
 

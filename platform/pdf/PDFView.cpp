@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +34,10 @@ PDFView::PDFView(QWidget* parent)
     : QAbstractScrollArea(parent), layout_(std::make_unique<PDFViewLayout>()), renderer_(new PDFRenderQueue(this)),
       textReader_(new PDFPageTextReader(this))
 {
+    sizingTimer_ = new QTimer(this);
+    sizingTimer_->setSingleShot(true);
+    sizingTimer_->setInterval(0);
+    connect(sizingTimer_, &QTimer::timeout, this, &PDFView::sizeMorePages);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,7 +66,6 @@ void PDFView::setDocument(const PDFDocumentRef& document)
     mouse_ = {};
     goneTo_ = -1;
     connectDocument();
-    pageSizes_.clear();
     const bool hadPage = currentPage_ >= 0;
     currentPage_ = -1;
     layoutDocumentView(); // tells of the new current page
@@ -87,12 +91,7 @@ void PDFView::connectDocument()
 void PDFView::layoutDocumentView()
 {
     const int count = document_ ? document_->pageCount() : 0;
-    pageSizes_.clear();
-    pageSizes_.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        PDFPageRef page = document_->page(i);
-        pageSizes_.push_back(page ? page->displaySizeForBox(displayBox_) : QSizeF(612, 792));
-    }
+    resetPageSizes();
     const int previous = currentPage_;
     currentPage_ = count == 0 ? -1 : std::clamp(currentPage_, 0, count - 1);
     if (goneTo_ >= count)
@@ -160,7 +159,8 @@ void PDFView::relayout(bool keepAnchor)
     // The page under the top centre keeps the same part of it at the top left; the
     // scrolling done here does not change the current page.
     const bool wasSetting = settingPage_;
-    settingPage_ = true;
+    const bool wasRelayingOut = relayingOut_;
+    settingPage_ = relayingOut_ = true;
     int anchor = -1;
     QPointF fraction;
     if (keepAnchor && layout_->pageCount() > 0) {
@@ -175,13 +175,19 @@ void PDFView::relayout(bool keepAnchor)
     options.asBook = displaysAsBook_;
     options.pageBreaks = displaysPageBreaks_;
     options.scale = scaleFactor_;
-    layout_->layout(pageSizes_, options, currentPage_);
-    updateScrollBars();
-    if (anchor >= 0 && layout_->isShown(anchor)) {
-        const QRectF r = layout_->rectForPage(anchor);
-        scrollDocumentTo({r.left() + fraction.x() * r.width(), r.top() + fraction.y() * r.height()});
+    // Laid out again while the pages it shows turn out to have other sizes than assumed.
+    for (int pass = 0; pass < 4; ++pass) {
+        layout_->layout(pageSizes_, options, currentPage_);
+        updateScrollBars();
+        if (anchor >= 0 && layout_->isShown(anchor)) {
+            const QRectF r = layout_->rectForPage(anchor);
+            scrollDocumentTo({r.left() + fraction.x() * r.width(), r.top() + fraction.y() * r.height()});
+        }
+        if (!sizeShownPages())
+            break;
     }
     settingPage_ = wasSetting;
+    relayingOut_ = wasRelayingOut;
     viewport()->update();
     if (editors_)
         editors_->updateEditorGeometries();
@@ -723,6 +729,8 @@ void PDFView::resizeEvent(QResizeEvent* event)
 
 void PDFView::scrollContentsBy(int, int)
 {
+    if (!relayingOut_ && sizeShownPages())
+        relayout(true);
     viewport()->update();
     updateCurrentPageFromScroll();
     if (editors_)

@@ -22,6 +22,7 @@
 
 class QMenu;
 class QPixmap;
+class QTimer;
 class PDFAction;
 class PDFAnnotationWidget;
 class PDFViewEditorContainer;
@@ -289,7 +290,21 @@ private:
     bool settingPage_ = false; // scrolling on behalf of goToPage: keep the current page
     int goneTo_ = -1;          // the page last gone to, current while it is shown
     bool fitting_ = false;     // auto-scaling on a resize: no nested refit
+    // Page sizes (PDFViewPageSizes.cpp). Reading a page's size reads its dictionary from the
+    // file, too slow to do for every page of a long document before the first paint: the
+    // first pages and the pages shown are read at once, the others a slice per event-loop
+    // turn; until then a page has the size of the last page read before it.
     std::vector<QSizeF> pageSizes_; // displayed sizes of the display box, points
+    std::vector<bool> pageSized_;   // whose size has been read
+    int pagesToSize_ = 0;           // pages not read yet
+    int nextPageToSize_ = 0;        // where the reading in slices goes on
+    QTimer* sizingTimer_;           // a child: the next slice
+    bool relayingOut_ = false;      // relayout() sizes the pages it shows itself
+    void resetPageSizes();
+    bool sizePage(int index);        // true when the size read differs from the one assumed
+    void estimateUnsizedPages();
+    bool sizeShownPages();           // true when a shown page had another size
+    void sizeMorePages();            // one slice
 
     void allTextRead(); // ends a Select All
     void offerPrimarySelection();

@@ -93,17 +93,18 @@ TEST(PDFRenderPool, AQueueGoneWhileItsPagesRenderGetsNothingMore)
 
 // A worker loads the pages of its copy of the file again at every redraw: each load lets
 // go of the page's dictionary with the page, whichever page and however often, or the
-// copy's memory would grow with every page drawn.
+// copy's memory would grow with every page drawn. The first pages are found by a walk of
+// the page tree, later ones through its map.
 TEST(PDFRenderPool, WorkersLetGoOfThePagesTheyLoad)
 {
     QTemporaryDir dir;
-    PDFDocumentRef doc = PDFDocument::openFile(fixtures::writeFile(dir.path(), "doc.pdf", fixtures::pdfWithPageCount(3)));
+    PDFDocumentRef doc = PDFDocument::openFile(fixtures::writeFile(dir.path(), "doc.pdf", fixtures::pdfWithPageCount(100)));
     ASSERT_TRUE(doc);
     PDFRenderPool::Worker worker(size_t(16) << 20);
     pdf_document* copy = worker.document(PDFRenderSource::of(*doc));
     ASSERT_TRUE(copy);
     fz_context* c = worker.own();
-    for (const int index : {0, 2, 2, 1, 0}) {
+    for (const int index : {0, 2, 2, 1, 0, 70, 99, 70, 2}) {
         SCOPED_TRACE(index);
         const int number = pdf_to_num(fz::ctx(), doc->page(index)->object()); // the same in the copy
         pdf_obj* dict = nullptr;
@@ -111,7 +112,7 @@ TEST(PDFRenderPool, WorkersLetGoOfThePagesTheyLoad)
         const int held = pdf_obj_refs(c, dict);
         fz_page* page = nullptr;
         fz::run(c, [&] { page = worker.loadPage(index); });
-        EXPECT_EQ(reinterpret_cast<pdf_page*>(page)->obj, dict);
+        EXPECT_EQ(fz::objectNumber(c, reinterpret_cast<pdf_page*>(page)->obj), number);
         fz_drop_page(c, page);
         EXPECT_EQ(pdf_obj_refs(c, dict), held);
         pdf_drop_obj(c, dict);

@@ -63,6 +63,54 @@ TEST(PDFView, CurrentPageFollowsScrollingAndGoToPage)
     EXPECT_TRUE(v.view.frameForPage(v.doc->page(4)).isEmpty());
 }
 
+// A long document is shown before the sizes of all its pages are read: pages gone to or
+// scrolled to are shown at their own sizes at once, and the layout ends up exact, with
+// the page shown kept in place.
+TEST(PDFView, LongDocumentsAreLaidOutAsTheirPagesAreRead)
+{
+    // Every third page lies on its side, the last one is small.
+    const int count = 10000;
+    std::vector<fixtures::PageSpec> pages(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pages[size_t(i)].size = i == count - 1 ? QSizeF(300, 200) : i % 3 == 2 ? QSizeF(792, 612) : QSizeF(612, 792);
+    ShownView v(fixtures::pdfWithPages(pages), {800, 600});
+    v.view.setScaleFactor(0.5);
+    const double margin = 10;
+    auto heightOf = [&](int i) { return std::round(pages[size_t(i)].size.height() * 0.5); };
+    auto topOf = [&](int index) {
+        double y = margin;
+        for (int i = 0; i < index; ++i)
+            y += heightOf(i) + margin;
+        return y;
+    };
+    auto hasOwnSize = [&](int i) {
+        const QSizeF shown = v.view.frameForPage(v.doc->page(i)).size();
+        return shown == (pages[size_t(i)].size * 0.5);
+    };
+
+    v.view.goToPage(v.doc->page(5000));
+    EXPECT_EQ(v.view.currentPageIndex(), 5000);
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(5000)).top(), margin, 1);
+    for (int i : {5000, 5001, 5002})
+        EXPECT_TRUE(hasOwnSize(i)) << i;
+
+    v.view.goToLastPage();
+    EXPECT_EQ(v.view.currentPageIndex(), count - 1);
+    EXPECT_TRUE(hasOwnSize(count - 1));
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(count - 1)).bottom(), v.view.viewport()->height() - margin, 1);
+
+    // Once every size is read: the exact height, the last page still at the bottom.
+    const double height = topOf(count);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.view.documentViewSize().height() == height; }, 20000));
+    EXPECT_EQ(v.view.documentViewSize().width(), margin + 396 + margin);
+    EXPECT_EQ(v.view.verticalScrollBar()->maximum(), int(height) - v.view.viewport()->height());
+    EXPECT_EQ(v.view.currentPageIndex(), count - 1);
+    EXPECT_NEAR(v.view.frameForPage(v.doc->page(count - 1)).bottom(), v.view.viewport()->height() - margin, 1);
+
+    v.view.goToPage(v.doc->page(7001));
+    EXPECT_EQ(v.view.verticalScrollBar()->value(), int(topOf(7001) - margin));
+}
+
 TEST(PDFView, DisplayedRangeOfTwoUpModes)
 {
     struct Case {

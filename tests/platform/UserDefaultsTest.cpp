@@ -129,6 +129,24 @@ TEST_F(UserDefaultsTest, NullValuesRemoveAndChangesAreSignalled)
     EXPECT_EQ(spy[0][0].toString(), "k");
 }
 
+TEST_F(UserDefaultsTest, StoringTheSameValueAgainWritesAndSignalsNothing)
+{
+    UserDefaults store("suite");
+    store.setDoubleForKey(12, "size");
+    ASSERT_TRUE(store.synchronize());
+    ASSERT_TRUE(QFile::remove(store.filePath()));
+    QSignalSpy spy(&store, &UserDefaults::valueChanged);
+    store.setDoubleForKey(12, "size");
+    store.synchronize();
+    EXPECT_FALSE(QFile::exists(store.filePath()));
+    EXPECT_EQ(spy.size(), 0);
+    // Another type is another value.
+    store.setIntegerForKey(12, "size");
+    store.synchronize();
+    EXPECT_TRUE(QFile::exists(store.filePath()));
+    EXPECT_EQ(spy.size(), 1);
+}
+
 TEST_F(UserDefaultsTest, DamagedFileReadsAsAnEmptyStore)
 {
     QFile file(dir.filePath("suite.prefs"));

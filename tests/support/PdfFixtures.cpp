@@ -52,6 +52,10 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages)
         fz_font* font = fz_new_base14_font(c, "Helvetica");
         pdf_obj* fontRef = pdf_add_simple_font(c, doc, font, PDF_SIMPLE_ENCODING_LATIN);
         fz_drop_font(c, font);
+        // Pages are appended to the root's kids directly: inserting each at the end walks
+        // the tree to its last page, which for 10,000 pages takes seconds.
+        pdf_obj* tree = pdf_dict_getp(c, pdf_trailer(c, doc), "Root/Pages");
+        pdf_obj* kids = pdf_dict_get(c, tree, PDF_NAME(Kids));
         for (size_t i = 0; i < pages.size(); ++i) {
             pdf_obj* resources = pdf_new_dict(c, doc, 1);
             pdf_obj* fonts = pdf_dict_put_dict(c, resources, PDF_NAME(Font), 1);
@@ -59,7 +63,9 @@ QByteArray pdfWithPages(const std::vector<PageSpec>& pages)
             fz_buffer* buf = fz::newBuffer(c, contents[i]);
             fz_rect box = fz_make_rect(0, 0, float(pages[i].size.width()), float(pages[i].size.height()));
             pdf_obj* page = pdf_add_page(c, doc, box, pages[i].rotation, resources, buf);
-            pdf_insert_page(c, doc, -1, page);
+            pdf_dict_put(c, page, PDF_NAME(Parent), tree);
+            pdf_array_push(c, kids, page);
+            pdf_dict_put_int(c, tree, PDF_NAME(Count), pdf_array_len(c, kids));
             pdf_drop_obj(c, page);
             pdf_drop_obj(c, resources);
             fz_drop_buffer(c, buf);
