@@ -9,6 +9,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -39,13 +40,21 @@ protected:
             Keychain::remove(currentService, id);
     }
 
-    // A new file locked with the user password "secret": each gets its own trailer ID.
+    // A new file locked with the user password "secret": each gets its own trailer ID. MuPDF
+    // makes the ID from the clock, so files encrypted in the same second by test programs
+    // running side by side share it; the second part (which names the keyring item, while the
+    // key derives from the first) is replaced by a fresh one of the same length.
     QString lockedFile()
     {
         const QByteArray pdf = fixtures::pdfWithPages({{{612, 792}, 0, {QUuid::createUuid().toString()}}});
+        QByteArray locked = fixtures::encrypted(pdf, PDFWriteOptions::Encryption::AES_128, "secret", "owner");
+        static const QRegularExpression trailerID("/ID\\s*\\[\\s*<[0-9A-Fa-f]+>\\s*<([0-9A-Fa-f]{32})>");
+        const QRegularExpressionMatch id = trailerID.match(QString::fromLatin1(locked));
+        EXPECT_TRUE(id.hasMatch());
+        if (id.hasMatch())
+            locked.replace(id.capturedStart(1), 32, QUuid::createUuid().toRfc4122().toHex().toUpper());
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + ".pdf";
-        return fixtures::writeFile(dir.path(), name,
-                                   fixtures::encrypted(pdf, PDFWriteOptions::Encryption::AES_128, "secret", "owner"));
+        return fixtures::writeFile(dir.path(), name, locked);
     }
     std::shared_ptr<MainDocument> open(const QString& path)
     {
