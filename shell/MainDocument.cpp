@@ -38,7 +38,14 @@ QString unreadableReason(const QString& path, const QFile& file)
 
 } // namespace
 
-MainDocument::MainDocument() = default;
+MainDocument::MainDocument()
+{
+    // The tab showing the document follows whether it has unsaved changes.
+    connect(this, &Document::documentEditedChanged, this, [this](bool edited) {
+        if (mainViewController_)
+            mainViewController_->MainDocumentSetDocumentEdited(this, edited);
+    });
+}
 
 MainDocument::~MainDocument()
 {

@@ -543,10 +543,7 @@ void MainWindowController::setDocumentOfController(const std::shared_ptr<MainDoc
     document->setMainWindowController(this);
     document->setMainViewController(controller);
     controller->setMainDocument(document);
-    // The tab shows whether its document has unsaved changes.
     controller->setIsEdited(document->isDocumentEdited());
-    connect(document.get(), &Document::documentEditedChanged, controller, &HVQVMainViewController::setIsEdited,
-            Qt::UniqueConnection);
     controller->superTabViewItem()->setLabel(fileName(*document));
     controller->pdfView()->setDocument(document->pdfDocument());
     controller->doZoomAndScrollLastPagePostion();
