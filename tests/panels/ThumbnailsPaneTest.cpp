@@ -20,6 +20,10 @@ public:
     // Waits until no thumbnail image is being made.
     void settle()
     {
+        // Rows ask for their images when they are painted: paint the shown rows now, so a
+        // loaded machine cannot end the wait before the first paint has asked for anything.
+        QCoreApplication::processEvents();
+        sidebar->thumbnailView()->viewport()->repaint();
         QElapsedTimer clock;
         clock.start();
         do {
