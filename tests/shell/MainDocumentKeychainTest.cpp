@@ -9,7 +9,6 @@
 #include "platform/SystemInfo.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -42,19 +41,53 @@ protected:
 
     // A new file locked with the user password "secret": each gets its own trailer ID. MuPDF
     // makes the ID from the clock, so files encrypted in the same second by test programs
-    // running side by side share it; the second part (which names the keyring item, while the
-    // key derives from the first) is replaced by a fresh one of the same length.
+    // running side by side share it; the inside of the second part (which names the keyring
+    // item, while the key derives from the first) is replaced by fresh characters, keeping its
+    // length and its delimiters, hex or literal as MuPDF wrote it.
     QString lockedFile()
     {
         const QByteArray pdf = fixtures::pdfWithPages({{{612, 792}, 0, {QUuid::createUuid().toString()}}});
         QByteArray locked = fixtures::encrypted(pdf, PDFWriteOptions::Encryption::AES_128, "secret", "owner");
-        static const QRegularExpression trailerID("/ID\\s*\\[\\s*<[0-9A-Fa-f]+>\\s*<([0-9A-Fa-f]{32})>");
-        const QRegularExpressionMatch id = trailerID.match(QString::fromLatin1(locked));
-        EXPECT_TRUE(id.hasMatch());
-        if (id.hasMatch())
-            locked.replace(id.capturedStart(1), 32, QUuid::createUuid().toRfc4122().toHex().toUpper());
+        const qsizetype id = locked.lastIndexOf("/ID");
+        const qsizetype first = id < 0 ? -1 : locked.indexOf('[', id) + 1;
+        const qsizetype second = first <= 0 ? -1 : stringEnd(locked, skipSpace(locked, first));
+        const qsizetype start = second < 0 ? -1 : skipSpace(locked, second);
+        const qsizetype end = start < 0 ? -1 : stringEnd(locked, start);
+        EXPECT_GT(end, start + 1);
+        if (end > start + 1) {
+            const QByteArray fresh = QUuid::createUuid().toRfc4122().toHex().toUpper().repeated(4);
+            locked.replace(start + 1, end - start - 2, fresh.left(end - start - 2));
+        }
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + ".pdf";
         return fixtures::writeFile(dir.path(), name, locked);
+    }
+    static qsizetype skipSpace(const QByteArray& bytes, qsizetype at)
+    {
+        while (at < bytes.size() && QChar::isSpace(uchar(bytes[at])))
+            ++at;
+        return at;
+    }
+    // Just past the PDF string starting at `at`: <hex> or (literal), with escapes and nesting.
+    static qsizetype stringEnd(const QByteArray& bytes, qsizetype at)
+    {
+        if (at >= bytes.size())
+            return -1;
+        if (bytes[at] == '<') {
+            const qsizetype close = bytes.indexOf('>', at);
+            return close < 0 ? -1 : close + 1;
+        }
+        if (bytes[at] != '(')
+            return -1;
+        int depth = 0;
+        for (qsizetype i = at; i < bytes.size(); ++i) {
+            if (bytes[i] == '\\')
+                ++i;
+            else if (bytes[i] == '(')
+                ++depth;
+            else if (bytes[i] == ')' && --depth == 0)
+                return i + 1;
+        }
+        return -1;
     }
     std::shared_ptr<MainDocument> open(const QString& path)
     {
